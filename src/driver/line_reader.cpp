@@ -1,0 +1,114 @@
+#include "driver/line_reader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+constexpr std::size_t read_size = 256 * 1024;
+
+}  // namespace
+
+Line_reader::Line_reader(std::size_t limit)
+    : line_limit(limit > 0 ? limit : 1), fd(-1), at_end(true), buffer(), begin(0), end(0) {}
+
+Line_reader::~Line_reader() { close(); }
+
+bool Line_reader::open(const std::string& path) {
+    close();
+    int descriptor;
+    do {
+        descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    } while (descriptor < 0 && errno == EINTR);
+    if (descriptor < 0) return false;
+    struct stat info;
+    if (::fstat(descriptor, &info) != 0 || S_ISDIR(info.st_mode)) {
+        ::close(descriptor);
+        return false;
+    }
+    fd = descriptor;
+    at_end = false;
+    begin = 0;
+    end = 0;
+    return true;
+}
+
+void Line_reader::close() {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+    at_end = true;
+    begin = 0;
+    end = 0;
+}
+
+bool Line_reader::fill() {
+    if (at_end) return false;
+    // Move the pending bytes to the front, then make room for one read.
+    if (begin > 0) {
+        std::memmove(buffer.data(), buffer.data() + begin, end - begin);
+        end -= begin;
+        begin = 0;
+    }
+    if (buffer.size() < end + read_size) buffer.resize(end + read_size);
+    ssize_t got;
+    do {
+        got = ::read(fd, buffer.data() + end, read_size);
+    } while (got < 0 && errno == EINTR);
+    if (got <= 0) {
+        // End of file, or a read error: what was read so far is all there is.
+        at_end = true;
+        return false;
+    }
+    end += static_cast<std::size_t>(got);
+    return true;
+}
+
+bool Line_reader::next_line(std::string_view& line) {
+    std::size_t scanned = 0;  // pending bytes already known to hold no newline
+    for (;;) {
+        const char* const start = buffer.data() + begin;
+        const std::size_t pending = end - begin;
+        if (pending > scanned) {
+            const void* newline = std::memchr(start + scanned, '\n', pending - scanned);
+            if (newline != nullptr) {
+                const std::size_t length =
+                    static_cast<std::size_t>(static_cast<const char*>(newline) - start);
+                line = std::string_view(start, length < line_limit ? length : line_limit);
+                begin += length + 1;
+                return true;
+            }
+            scanned = pending;
+        }
+        if (pending >= line_limit) {
+            // An overlong line: keep its first line_limit bytes and drop the
+            // rest of it as it is read.
+            return next_long_line(line);
+        }
+        if (!fill()) {
+            if (pending == 0) return false;
+            line = std::string_view(buffer.data() + begin, pending);
+            begin = end;
+            return true;
+        }
+    }
+}
+
+bool Line_reader::next_long_line(std::string_view& line) {
+    long_line.assign(buffer.data() + begin, line_limit);
+    begin += line_limit;
+    for (;;) {
+        const void* newline = std::memchr(buffer.data() + begin, '\n', end - begin);
+        if (newline != nullptr) {
+            begin = static_cast<std::size_t>(static_cast<const char*>(newline) - buffer.data()) + 1;
+            break;
+        }
+        begin = end;
+        if (!fill()) break;
+    }
+    line = long_line;
+    return true;
+}

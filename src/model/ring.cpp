@@ -1,0 +1,108 @@
+#include "model/ring.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <limits>
+#include <string_view>
+
+#include "geometry/plane_3D.h"
+#include "pdb/atom.h"
+#include "pdb/helper_functions.h"
+
+namespace {
+
+constexpr int max_ring_size = 6;
+
+// Puts a copy of the atom into the slot unless its position is taken.
+bool filler(Atom* atom, bool& found, Atom*& slot) {
+    if (found) {
+        std::cerr << strip(atom->get_atom_name()) << " atom found twice!\n";
+        return false;
+    }
+    found = true;
+    slot = new Atom(*atom);
+    return true;
+}
+
+bool contains(const std::vector<std::string>& names, std::string_view name) {
+    for (const std::string& accepted : names) {
+        if (accepted == name) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+Ring::Ring(std::string path) : Molecule(std::move(path)), plane_found(false), plane_index(0) {
+    register_conformation("FLAT", 2);
+}
+
+bool Ring::is_valid_atom_name(int position, const std::string& name) const {
+    if (ligand_name.empty()) return false;
+    const auto entry = atom_names.find(ligand_name);
+    if (entry == atom_names.end() || position < 0 ||
+        static_cast<std::size_t>(position) >= entry->second.size()) {
+        return false;
+    }
+    return contains(entry->second[static_cast<std::size_t>(position)], name);
+}
+
+bool Ring::choose_plane(Atom* const* atoms, int size, int first, int second, int test,
+                        double tolerance) {
+    double best = std::numeric_limits<double>::max();
+    bool result = false;
+    for (int i = 0; i < size; ++i) {
+        const Plane_3D plane(*atoms[i], *atoms[(i + first) % size], *atoms[(i + second) % size]);
+        const Atom& test_atom = *atoms[(i + test) % size];
+        const double distance = std::fabs(plane.distance_from(test_atom));
+        if (distance < best) {
+            plane_index = i;
+            best = distance;
+            if (plane.is_on_plane(test_atom, tolerance)) result = true;
+        }
+    }
+    return result;
+}
+
+bool Ring::assign_ring_atoms(const std::vector<Atom*>& atoms, Atom** slots, int size) {
+    bool found[max_ring_size] = {false, false, false, false, false, false};
+    // The ligand's accepted names, looked up once the first record has named it.
+    const std::vector<std::vector<std::string>>* accepted = nullptr;
+
+    for (Atom* atom : atoms) {
+        if (accepted == nullptr) {
+            // The first record names the ligand, with its residue columns as
+            // they stand (blanks included).
+            if (ligand_name.empty()) ligand_name = atom->get_residue_name();
+            const auto entry = atom_names.find(ligand_name);
+            if (entry == atom_names.end()) {
+                std::cerr << "Ligand not recognized!" << std::endl;
+                return false;
+            }
+            accepted = &entry->second;
+        }
+        // A record whose coordinates could not all be read never fills a
+        // ring position: the ring would be classified from half-read data.
+        if (!atom->has_coordinates()) continue;
+
+        const std::string_view name = strip_view(atom->atom_name);
+        const int positions = std::min(size, static_cast<int>(accepted->size()));
+        for (int p = 0; p < positions; ++p) {
+            if (contains((*accepted)[static_cast<std::size_t>(p)], name)) {
+                if (!filler(atom, found[p], slots[p])) return false;
+                break;
+            }
+        }
+    }
+
+    for (int p = 0; p < size; ++p) {
+        if (!found[p]) {
+            filled = false;
+            std::cerr << "Not all atoms were found!" << std::endl;
+            return false;
+        }
+    }
+    filled = true;
+    return true;
+}

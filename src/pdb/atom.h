@@ -1,0 +1,60 @@
+#ifndef RINGCONF_PDB_ATOM_H
+#define RINGCONF_PDB_ATOM_H
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "geometry/point_3D.h"
+
+// One ATOM or HETATM record of a PDB coordinate file. String fields keep
+// their columns exactly as they stand in the record, blanks included.
+class Atom {
+public:
+    Atom();
+
+    void set_line_number(std::uint64_t n) { line_number = n; }
+
+    // Parses one record line (without its line terminator). Problems are
+    // reported on standard output; the atom keeps whatever was read.
+    void read_entry(const std::string& line);
+    void read_entry(std::string_view line);
+
+    // Writes the atom as one 80-column record; nothing for a record type
+    // other than ATOM or HETATM.
+    void write_entry(std::ostream& out) const;
+
+    // One-line description on standard output.
+    std::ostream& print() const;
+
+    std::string get_atom_name() const { return atom_name; }
+    std::string get_residue_name() const { return residue_name; }
+    int get_residue_number() const { return residue_number; }
+
+    // True once x, y and z have all been read from the record.
+    bool has_coordinates() const { return coordinates_read; }
+
+    // An atom serves wherever a position is expected.
+    operator const Point_3D&() const { return coordinates; }
+
+    Point_3D coordinates;
+    std::uint64_t line_number;
+    std::int32_t record_type;
+    std::int32_t serial_number;
+    std::string atom_name;
+    char alt_location;
+    std::string residue_name;
+    char chain_id;
+    std::int32_t residue_number;
+    char insertion_code;
+    double occupancy;
+    double temperature_factor;
+    std::string element;
+    std::string charge;
+    bool has_occupancy;
+    bool has_temperature_factor;
+    bool coordinates_read;
+};
+
+#endif

@@ -255,6 +255,10 @@ bool Application::read_PDB(std::string& path, std::vector<Atom*>& list) {
         }
         ++number;
     }
+    if (pdb_reader.damaged()) {
+        std::cerr << path << ": damaged gzip data, reading stopped after line "
+                  << pdb_reader.line_count() << std::endl;
+    }
     pdb_reader.close();
     return true;
 }

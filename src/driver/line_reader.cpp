@@ -14,7 +14,15 @@ constexpr std::size_t read_size = 256 * 1024;
 }  // namespace
 
 Line_reader::Line_reader(std::size_t limit)
-    : line_limit(limit > 0 ? limit : 1), fd(-1), at_end(true), buffer(), begin(0), end(0) {}
+    : line_limit(limit > 0 ? limit : 1),
+      fd(-1),
+      at_end(true),
+      buffer(),
+      begin(0),
+      end(0),
+      lines(0),
+      gzip_mode(false),
+      gzip() {}
 
 Line_reader::~Line_reader() { close(); }
 
@@ -34,7 +42,30 @@ bool Line_reader::open(const std::string& path) {
     at_end = false;
     begin = 0;
     end = 0;
+    start();
     return true;
+}
+
+void Line_reader::start() {
+    // The first read goes into the line buffer: for a plain file these are
+    // simply its first bytes. Two bytes are enough to tell gzip data.
+    if (buffer.size() < read_size) buffer.resize(read_size);
+    while (end < 2) {
+        ssize_t got;
+        do {
+            got = ::read(fd, buffer.data() + end, buffer.size() - end);
+        } while (got < 0 && errno == EINTR);
+        if (got <= 0) {
+            at_end = true;
+            break;
+        }
+        end += static_cast<std::size_t>(got);
+    }
+    if (Gzip_source::has_magic(buffer.data(), end)) {
+        gzip_mode = true;
+        gzip.start(fd, buffer.data(), end);
+        end = 0;
+    }
 }
 
 void Line_reader::close() {
@@ -43,6 +74,8 @@ void Line_reader::close() {
     at_end = true;
     begin = 0;
     end = 0;
+    lines = 0;
+    gzip_mode = false;
 }
 
 bool Line_reader::fill() {
@@ -54,16 +87,22 @@ bool Line_reader::fill() {
         begin = 0;
     }
     if (buffer.size() < end + read_size) buffer.resize(end + read_size);
-    ssize_t got;
-    do {
-        got = ::read(fd, buffer.data() + end, read_size);
-    } while (got < 0 && errno == EINTR);
-    if (got <= 0) {
+    std::size_t got;
+    if (gzip_mode) {
+        got = gzip.read(buffer.data() + end, read_size);
+    } else {
+        ssize_t count;
+        do {
+            count = ::read(fd, buffer.data() + end, read_size);
+        } while (count < 0 && errno == EINTR);
+        got = count > 0 ? static_cast<std::size_t>(count) : 0;
+    }
+    if (got == 0) {
         // End of file, or a read error: what was read so far is all there is.
         at_end = true;
         return false;
     }
-    end += static_cast<std::size_t>(got);
+    end += got;
     return true;
 }
 
@@ -79,6 +118,7 @@ bool Line_reader::next_line(std::string_view& line) {
                     static_cast<std::size_t>(static_cast<const char*>(newline) - start);
                 line = std::string_view(start, length < line_limit ? length : line_limit);
                 begin += length + 1;
+                ++lines;
                 return true;
             }
             scanned = pending;
@@ -89,9 +129,14 @@ bool Line_reader::next_line(std::string_view& line) {
             return next_long_line(line);
         }
         if (!fill()) {
-            if (pending == 0) return false;
+            // The last line needs no newline, unless damaged data cut it.
+            if (pending == 0 || damaged()) {
+                begin = end;
+                return false;
+            }
             line = std::string_view(buffer.data() + begin, pending);
             begin = end;
+            ++lines;
             return true;
         }
     }
@@ -107,8 +152,12 @@ bool Line_reader::next_long_line(std::string_view& line) {
             break;
         }
         begin = end;
-        if (!fill()) break;
+        if (!fill()) {
+            if (damaged()) return false;
+            break;
+        }
     }
     line = long_line;
+    ++lines;
     return true;
 }

@@ -2,9 +2,12 @@
 #define RINGCONF_DRIVER_LINE_READER_H
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "driver/gzip_source.h"
 
 // Reads a file line by line through one buffer that is kept from file to
 // file, handing out each line as a view into that buffer (valid until the
@@ -16,6 +19,12 @@
 // `line_limit` bytes, so that memory stays bounded whatever the file holds;
 // callers that need only a line's leading columns and whether it is longer
 // than that see no difference.
+//
+// A file whose first two bytes are the gzip magic number is decoded while it
+// is read and its decoded lines are handed out; any other file is read as it
+// is. When gzip data turn out to be damaged, the complete lines decoded
+// before the fault are handed out and the reading ends as if the file ended
+// there; a line cut by the fault is dropped, and `damaged()` tells.
 class Line_reader {
 public:
     static constexpr std::size_t default_line_limit = 64 * 1024;
@@ -31,11 +40,17 @@ public:
     // The next line; false at the end of the file or at a read error, after
     // which the reading is over.
     bool next_line(std::string_view& line);
+    // Lines handed out since the file was opened.
+    std::uint64_t line_count() const { return lines; }
+    // The file held gzip data and their decoding stopped at a fault.
+    bool damaged() const { return gzip_mode && gzip.damaged(); }
     void close();
 
 private:
     // Reads more bytes behind the pending ones; false when none came.
     bool fill();
+    // Reads the first bytes of a fresh file and decides how it is read.
+    void start();
     // Hands out the first line_limit pending bytes and drops the rest of
     // their line.
     bool next_long_line(std::string_view& line);
@@ -47,6 +62,9 @@ private:
     std::size_t begin;  // first pending byte
     std::size_t end;    // one past the last pending byte
     std::string long_line;
+    std::uint64_t lines;
+    bool gzip_mode;
+    Gzip_source gzip;
 };
 
 #endif

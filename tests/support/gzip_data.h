@@ -1,0 +1,26 @@
+#ifndef RINGCONF_TESTS_GZIP_DATA_H
+#define RINGCONF_TESTS_GZIP_DATA_H
+
+#include <cstddef>
+#include <string>
+
+namespace testing_support {
+
+struct Gzip_member {
+    std::string bytes;         // one complete gzip member
+    std::size_t flush_offset;  // see gzip_member
+};
+
+// Compresses content into one gzip member. When `flush_after` is smaller
+// than the content, the compressor is fully flushed after that many bytes:
+// the first `flush_offset` bytes of the member then decode to exactly those
+// bytes, whatever comes after them.
+Gzip_member gzip_member(const std::string& content, std::size_t flush_after = std::string::npos,
+                        int level = 6);
+
+// gzip_member(content).bytes.
+std::string gzip(const std::string& content);
+
+}  // namespace testing_support
+
+#endif

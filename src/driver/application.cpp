@@ -94,7 +94,9 @@ Molecule* Application::create_molecule(const std::string& path) const {
 }
 
 void Application::parse_options() {
-    static const struct option long_opt[] = {
+    // Built on every call: the ring-type rows point into this object, so a
+    // table kept from an earlier call would store into another Application.
+    const struct option long_opt[] = {
         {"help", no_argument, nullptr, 'h'},
         {"cyclohexane", no_argument, &analysis_type, cyclohexane_type},
         {"cyclopentane", no_argument, &analysis_type, cyclopentane_type},

@@ -186,9 +186,9 @@ TEST_F(Process_file, ShortRecordLinesAreStillHandedOver) {
     const std::string path = dir.write("short.pdb", "REMARK\nATOM  \nHETATM 1\nATOM \n");
     Stand_in molecule(false, false);
     EXPECT_FALSE(process(molecule, path));
-    EXPECT_EQ(molecule.seen.size(), 2u);
-    EXPECT_EQ(molecule.handed.at(0)->line_number, 2u);
-    EXPECT_EQ(molecule.handed.at(1)->line_number, 3u);
+    ASSERT_EQ(molecule.seen.size(), 2u);
+    EXPECT_EQ(molecule.seen[0].line, 2u);
+    EXPECT_EQ(molecule.seen[1].line, 3u);
     EXPECT_EQ(out,
               "The line number 2 is too short!\n"
               "The line number 3 is too short!\n" +

@@ -39,8 +39,12 @@ void* operator new(std::size_t size) {
     if (p == nullptr) throw std::bad_alloc();
     return p;
 }
-void operator delete(void* p) noexcept { note_and_free(p); }
-void operator delete(void* p, std::size_t) noexcept { note_and_free(p); }
+void operator delete(void* p) noexcept {
+    note_and_free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    note_and_free(p);
+}
 
 namespace {
 
@@ -64,9 +68,10 @@ void PrintTo(const Seen_atom& atom, std::ostream* out) {
 }
 
 class Stand_in : public Molecule {
-public:
+  public:
     Stand_in(bool initialize_result, bool analyse_result)
-        : Molecule("stand-in"), initialize_answer(initialize_result),
+        : Molecule("stand-in"),
+          initialize_answer(initialize_result),
           analyse_answer(analyse_result) {}
 
     bool initialize(const std::vector<Atom*>& atoms) override {
@@ -92,10 +97,10 @@ public:
 
 // A string buffer that counts flushes.
 class Flush_counting_buffer : public std::stringbuf {
-public:
+  public:
     int flushes = 0;
 
-protected:
+  protected:
     int sync() override {
         ++flushes;
         return std::stringbuf::sync();
@@ -104,7 +109,7 @@ protected:
 
 // Captures standard output and standard error for the lifetime of the object.
 class Captured_streams {
-public:
+  public:
     Captured_streams()
         : saved_out(std::cout.rdbuf(&out)), saved_err(std::cerr.rdbuf(err.rdbuf())) {}
     ~Captured_streams() {
@@ -114,7 +119,7 @@ public:
     Flush_counting_buffer out;
     std::ostringstream err;
 
-private:
+  private:
     std::streambuf* saved_out;
     std::streambuf* saved_err;
 };
@@ -129,7 +134,7 @@ std::string record(const char* type, const char* name, int line) {
 }
 
 class Process_file : public ::testing::Test {
-protected:
+  protected:
     Process_file() : application(1, program_argv) {}
 
     // Runs process_file with the streams captured and deletes tracked.
@@ -159,25 +164,27 @@ protected:
 };
 
 TEST_F(Process_file, HandsEveryCoordinateRecordInFileOrderWithItsLineNumber) {
-    const std::string path = dir.write(
-        "several.pdb",
-        "HEADER    TEST\n" +                        // 1
-            record("ATOM", " C1 ", 2) + "\n" +      // 2
-            record("HETATM", " C2 ", 3) + "\n" +    // 3
-            record("ATOMS", " X1 ", 4) + "\n" +     // 4: not a record
-            record("atom", " X2 ", 5) + "\n" +      // 5: not a record
-            " " + record("ATOM", " X3 ", 6) + "\n"  // 6: not in the first column
-            "TER\n"                                 // 7
-            "ENDMDL\n"                              // 8
-            "MODEL        2\n" +                    // 9
-            record("ATOM", " C1 ", 10) + "\r\n" +   // 10: the CR stays in the line
-            "\n" +                                  // 11
-            record("HETATM", " C3 ", 12) +          // 12: no final newline
-            "");
+    const std::vector<std::string> lines = {
+        "HEADER    TEST",                   // 1
+        record("ATOM", " C1 ", 2),          // 2
+        record("HETATM", " C2 ", 3),        // 3
+        record("ATOMS", " X1 ", 4),         // 4: not a record
+        record("atom", " X2 ", 5),          // 5: not a record
+        " " + record("ATOM", " X3 ", 6),    // 6: not in the first column
+        "TER",                              // 7
+        "ENDMDL",                           // 8
+        "MODEL        2",                   // 9
+        record("ATOM", " C1 ", 10) + "\r",  // 10: the CR stays in the line
+        "",                                 // 11
+        record("HETATM", " C3 ", 12),       // 12: no final newline
+    };
+    std::string content;
+    for (const std::string& line : lines) content += (content.empty() ? "" : "\n") + line;
+    const std::string path = dir.write("several.pdb", content);
     Stand_in molecule(false, false);
     EXPECT_FALSE(process(molecule, path));
-    EXPECT_EQ(molecule.seen, (std::vector<Seen_atom>{
-                                 {" C1 ", 2}, {" C2 ", 3}, {" C1 ", 10}, {" C3 ", 12}}));
+    EXPECT_EQ(molecule.seen,
+              (std::vector<Seen_atom>{{" C1 ", 2}, {" C2 ", 3}, {" C1 ", 10}, {" C3 ", 12}}));
     EXPECT_EQ(molecule.initialize_calls, 1);
     expect_all_handed_atoms_freed(molecule);
 }

@@ -21,7 +21,7 @@ using Positions = std::vector<std::vector<std::string>>;
 
 // A writable argv for one Application.
 class Command_line {
-public:
+  public:
     explicit Command_line(std::vector<std::string> args) : words(std::move(args)) {
         words.insert(words.begin(), "ringconf");
         for (std::string& word : words) pointers.push_back(word.data());
@@ -30,25 +30,25 @@ public:
     int argc() const { return static_cast<int>(words.size()); }
     char** argv() { return pointers.data(); }
 
-private:
+  private:
     std::vector<std::string> words;
     std::vector<char*> pointers;
 };
 
 // Captures standard error for the lifetime of the object.
 class Captured_stderr {
-public:
+  public:
     Captured_stderr() : saved(std::cerr.rdbuf(text.rdbuf())) {}
     ~Captured_stderr() { std::cerr.rdbuf(saved); }
     std::string str() const { return text.str(); }
 
-private:
+  private:
     std::ostringstream text;
     std::streambuf* saved;
 };
 
 class Read_atom_names : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Molecule::atom_names.clear(); }
     void TearDown() override { Molecule::atom_names.clear(); }
 
@@ -108,12 +108,12 @@ TEST_F(Read_atom_names, RejectedLinesStoreNothing) {
 }
 
 TEST_F(Read_atom_names, CyclopentaneTakesFiveNames) {
-    const std::string names =
-        dir.write("names.txt", "CPN C1 C2 C3 C4 C5 C6\nCPN C1 C2 C3 C4 C5\n");
+    const std::string names = dir.write("names.txt", "CPN C1 C2 C3 C4 C5 C6\nCPN C1 C2 C3 C4 C5\n");
     ASSERT_TRUE(read("--cyclopentane", names));
     EXPECT_EQ(Molecule::atom_names["CPN"], (Positions{{"C1"}, {"C2"}, {"C3"}, {"C4"}, {"C5"}}));
-    EXPECT_EQ(err, names + ": Wrong number of atom names on line nr. 1 (expected 5, was 6), entry "
-                           "ommited...\n");
+    EXPECT_EQ(err, names +
+                       ": Wrong number of atom names on line nr. 1 (expected 5, was 6), entry "
+                       "ommited...\n");
 }
 
 TEST_F(Read_atom_names, EmptyListIsNoError) {

@@ -10,8 +10,8 @@
 #include "support/temp_dir.h"
 
 using testing_support::run_program;
-using testing_support::run_ringconf;
 using testing_support::Run_result;
+using testing_support::run_ringconf;
 using testing_support::Temp_dir;
 using testing_support::usage_text;
 
@@ -143,8 +143,7 @@ TEST(Command_line, ParserDiagnosticsComeBeforeTerminating) {
         Args args;
         std::string diagnostic;
     } cases[] = {
-        {{"--benzene", "-i", run.list, "-n", run.names, "-x"},
-         "ringconf: invalid option -- 'x'\n"},
+        {{"--benzene", "-i", run.list, "-n", run.names, "-x"}, "ringconf: invalid option -- 'x'\n"},
         {{"--bogus", "--benzene", "-i", run.list, "-n", run.names},
          "ringconf: unrecognized option '--bogus'\n"},
         {{"--cyclo", "-i", run.list, "-n", run.names},
@@ -171,8 +170,7 @@ TEST(Command_line, AllSpellingsOfTheOptionsGiveTheSameRun) {
         {"-a", "-i", run.list, "-n", run.names, "--benzene"},
         {"--all", "-i", run.list, "-n", run.names, "--benzene"},
         // A later -i or -n replaces an earlier one.
-        {"-i", run.dir.file("missing.txt"), "-n", "", "-i", run.list, "-n", run.names,
-         "--benzene"},
+        {"-i", run.dir.file("missing.txt"), "-n", "", "-i", run.list, "-n", run.names, "--benzene"},
         // Words that are not options are ignored wherever they stand.
         {"first", "-i", run.list, "middle", "-n", run.names, "--benzene", "last"},
     };
@@ -290,9 +288,8 @@ TEST(Input_list, EveryLineIsAPathTakenVerbatim) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string list = run.dir.write("relative.txt", c.content);
-        const Run_result result =
-            run_ringconf({"-i", "relative.txt", "-n", "names.txt", "--benzene", "-l"},
-                         run.dir.path());
+        const Run_result result = run_ringconf(
+            {"-i", "relative.txt", "-n", "names.txt", "--benzene", "-l"}, run.dir.path());
         EXPECT_EQ(result.out, c.out);
         EXPECT_EQ(result.err, c.err);
         EXPECT_EQ(result.status, 0);

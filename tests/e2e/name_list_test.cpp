@@ -8,8 +8,8 @@
 #include "support/child_process.h"
 #include "support/temp_dir.h"
 
-using testing_support::run_ringconf;
 using testing_support::Run_result;
+using testing_support::run_ringconf;
 using testing_support::Temp_dir;
 
 namespace {
@@ -79,11 +79,12 @@ TEST(Name_list, BadLinesAreReportedWithTheirLineNumberAndSkipped) {
          "BEN\n"
          "BEN C1 C2 C3 C4 C5 C6\n"
          "\n",
-         syntax_message(1) + syntax_message(2) + count_message(3, 6, 5) +
-             count_message(4, 6, 7) + count_message(5, 6, 0) + syntax_message(7),
+         syntax_message(1) + syntax_message(2) + count_message(3, 6, 5) + count_message(4, 6, 7) +
+             count_message(5, 6, 0) + syntax_message(7),
          "ben.pdb: FLAT\n"},
-        {"cyclohexane expects six", "--cyclohexane", "BEN C1 C2 C3 C4 C5\n" + std::string(six_names),
-         count_message(1, 6, 5), "ben.pdb: FLAT\n"},
+        {"cyclohexane expects six", "--cyclohexane",
+         "BEN C1 C2 C3 C4 C5\n" + std::string(six_names), count_message(1, 6, 5),
+         "ben.pdb: FLAT\n"},
         {"cyclopentane expects five", "--cyclopentane",
          "CPN C1 C2 C3 C4 C5 C6\nCPN C1 C2 C3 C4 C5\nCPN C1 C2 C3 C4\n",
          count_message(1, 5, 6) + count_message(3, 5, 4), "cpn.pdb: FLAT\n"},
@@ -95,13 +96,12 @@ TEST(Name_list, AcceptedLinesInAnyLayout) {
     const Case cases[] = {
         // Any position accepts any variant's name for it, so a file may mix
         // the names of two lines.
-        {"two variants mixed", "--benzene",
-         "BEN C1 X2 C3 X4 C5 X6\nBEN Y1 C2 Y3 C4 Y5 C6\n", "", "ben.pdb: FLAT\n"},
-        {"repeated line", "--benzene", std::string(six_names) + six_names, "", "ben.pdb: FLAT\n"},
-        {"crlf line ends", "--benzene", "BEN C1 C2 C3 C4 C5 C6\r\n\r\n",
-         syntax_message(2), "ben.pdb: FLAT\n"},
-        {"other white space", "--benzene", "\t BEN\tC1\vC2\fC3  C4\rC5 C6 ", "",
+        {"two variants mixed", "--benzene", "BEN C1 X2 C3 X4 C5 X6\nBEN Y1 C2 Y3 C4 Y5 C6\n", "",
          "ben.pdb: FLAT\n"},
+        {"repeated line", "--benzene", std::string(six_names) + six_names, "", "ben.pdb: FLAT\n"},
+        {"crlf line ends", "--benzene", "BEN C1 C2 C3 C4 C5 C6\r\n\r\n", syntax_message(2),
+         "ben.pdb: FLAT\n"},
+        {"other white space", "--benzene", "\t BEN\tC1\vC2\fC3  C4\rC5 C6 ", "", "ben.pdb: FLAT\n"},
         {"no final newline", "--benzene", "BEN C1 C2 C3 C4 C5 C6", "", "ben.pdb: FLAT\n"},
     };
     for (const Case& c : cases) expect_run(c);

@@ -9,9 +9,9 @@
 #include "support/child_process.h"
 #include "support/temp_dir.h"
 
+using testing_support::Run_result;
 using testing_support::run_ringconf;
 using testing_support::run_ringconf_combined;
-using testing_support::Run_result;
 using testing_support::Temp_dir;
 
 namespace {
@@ -137,11 +137,12 @@ TEST(Pdb_loading, PathsThatCannotBeOpened) {
     const std::string missing = run.dir.file("missing.pdb");
     const std::string folder = run.dir.make_dir("folder");
     const std::string good = run.dir.write("good.pdb", ring_lines());
-    const Run_result result = run.run(missing + "\n" + folder + "\n" + good + "\n" + folder + "/\n");
+    const Run_result result =
+        run.run(missing + "\n" + folder + "\n" + good + "\n" + folder + "/\n");
     EXPECT_EQ(result.out, missing + ": ommited\n" + folder + ": ommited\n" + folder +
                               "/: ommited\ngood.pdb: FLAT\n");
-    EXPECT_EQ(result.err, "Could not open file " + missing + "...\nCould not open file " +
-                              folder + "...\nCould not open file " + folder + "/...\n");
+    EXPECT_EQ(result.err, "Could not open file " + missing + "...\nCould not open file " + folder +
+                              "...\nCould not open file " + folder + "/...\n");
     EXPECT_EQ(result.status, 0);
 }
 

@@ -1,6 +1,8 @@
 // The molecule base: the conformation registry, translation of codes and the
 // two guards of analyse.
 
+#include "model/molecule.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -17,7 +19,6 @@
 #include "analysers/benzene.h"
 #include "analysers/cyclohexane.h"
 #include "analysers/cyclopentane.h"
-#include "model/molecule.h"
 #include "pdb/atom.h"
 
 namespace {
@@ -27,7 +28,7 @@ using Entries = std::vector<std::pair<std::string, std::int16_t>>;
 
 // A molecule that lets a test reach the registry helpers and set a code.
 class Probe : public Molecule {
-public:
+  public:
     Probe() : Molecule("probe.pdb") {}
     bool initialize(const std::vector<Atom*>&) override { return false; }
     bool analyse() override { return false; }
@@ -37,12 +38,14 @@ public:
     void set_code(std::int16_t code) { conformation = code; }
 };
 
-Entries entries() { return Entries(Molecule::conformations.begin(), Molecule::conformations.end()); }
+Entries entries() {
+    return Entries(Molecule::conformations.begin(), Molecule::conformations.end());
+}
 
 // The registry is shared by the whole program: every test starts from the
 // two entries the program starts with and leaves the registry as it found it.
 class Molecule_registry : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         saved = Molecule::conformations;
         Molecule::conformations = {{"UNANALYSED", 0}, {"UNDEFINIED", 1}};
@@ -61,16 +64,18 @@ TEST(Molecule_registry_at_start, HoldsTheTwoBaseEntries) {
 }
 
 TEST_F(Molecule_registry, ConstructorsRegisterTheirNamesOnce) {
-    const Entries six = {{"BOAT", 6},         {"CHAIR", 3},      {"FLAT", 2},
-                         {"HALF CHAIR", 5},   {"TWISTED BOAT", 4}, {"UNANALYSED", 0},
+    const Entries six = {{"BOAT", 6},       {"CHAIR", 3},        {"FLAT", 2},
+                         {"HALF CHAIR", 5}, {"TWISTED BOAT", 4}, {"UNANALYSED", 0},
                          {"UNDEFINIED", 1}};
     for (int i = 0; i < 3; ++i) Cyclohexane molecule("c.pdb");
     EXPECT_EQ(entries(), six);
 
     Molecule::conformations = {{"UNANALYSED", 0}, {"UNDEFINIED", 1}};
     for (int i = 0; i < 2; ++i) Cyclopentane molecule("c.pdb");
-    EXPECT_EQ(entries(), (Entries{{"ENVELOPE", 3}, {"FLAT", 2}, {"TWIST", 4},
-                                  {"UNANALYSED", 0}, {"UNDEFINIED", 1}}));
+    EXPECT_EQ(
+        entries(),
+        (Entries{
+            {"ENVELOPE", 3}, {"FLAT", 2}, {"TWIST", 4}, {"UNANALYSED", 0}, {"UNDEFINIED", 1}}));
 
     Molecule::conformations = {{"UNANALYSED", 0}, {"UNDEFINIED", 1}};
     Benzene benzene("b.pdb");
@@ -112,8 +117,8 @@ TEST_F(Molecule_registry, TranslationFindsTheFirstNameWithTheCode) {
     const struct {
         std::int16_t code;
         const char* name;
-    } cases[] = {{0, "UNANALYSED"}, {1, "UNDEFINIED"}, {2, "FLAT"},     {3, "CHAIR"},
-                 {4, "TWIST"},      {6, "BOAT"},       {-1, ""},        {99, ""}};
+    } cases[] = {{0, "UNANALYSED"}, {1, "UNDEFINIED"}, {2, "FLAT"}, {3, "CHAIR"},
+                 {4, "TWIST"},      {6, "BOAT"},       {-1, ""},    {99, ""}};
     for (const auto& c : cases) {
         probe.set_code(c.code);
         EXPECT_EQ(probe.translate_conformation(), c.name) << c.code;
@@ -125,12 +130,12 @@ TEST_F(Molecule_registry, TranslationFindsTheFirstNameWithTheCode) {
 
 // Captures standard error for the lifetime of the object.
 class Captured_stderr {
-public:
+  public:
     Captured_stderr() : saved(std::cerr.rdbuf(text.rdbuf())) {}
     ~Captured_stderr() { std::cerr.rdbuf(saved); }
     std::string str() const { return text.str(); }
 
-private:
+  private:
     std::ostringstream text;
     std::streambuf* saved;
 };
@@ -155,7 +160,7 @@ std::vector<std::unique_ptr<Atom>> flat_ring(const char* residue, int size) {
 }
 
 class Analyse_guards : public Molecule_registry {
-protected:
+  protected:
     void SetUp() override {
         Molecule_registry::SetUp();
         saved_names = Molecule::atom_names;

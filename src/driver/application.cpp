@@ -242,7 +242,9 @@ bool Application::read_atom_names() {
 }
 
 bool Application::read_PDB(std::string& path, std::vector<Atom*>& list) {
-    if (!pdb_reader.open(path)) {
+    // No file name holds a NUL byte: such a line must not open the file
+    // named by its part before the NUL.
+    if (path.find('\0') != std::string::npos || !pdb_reader.open(path)) {
         std::cerr << "Could not open file " << path << "..." << std::endl;
         return false;
     }

@@ -137,12 +137,15 @@ TEST(Pdb_loading, PathsThatCannotBeOpened) {
     const std::string missing = run.dir.file("missing.pdb");
     const std::string folder = run.dir.make_dir("folder");
     const std::string good = run.dir.write("good.pdb", ring_lines());
+    // A NUL byte cannot be part of a file name: the line does not name good.pdb.
+    const std::string nul = good + std::string(1, '\0') + "x";
     const Run_result result =
-        run.run(missing + "\n" + folder + "\n" + good + "\n" + folder + "/\n");
+        run.run(missing + "\n" + folder + "\n" + good + "\n" + folder + "/\n" + nul + "\n");
     EXPECT_EQ(result.out, missing + ": ommited\n" + folder + ": ommited\n" + folder +
-                              "/: ommited\ngood.pdb: FLAT\n");
+                              "/: ommited\n" + nul + ": ommited\ngood.pdb: FLAT\n");
     EXPECT_EQ(result.err, "Could not open file " + missing + "...\nCould not open file " + folder +
-                              "...\nCould not open file " + folder + "/...\n");
+                              "...\nCould not open file " + folder + "/...\nCould not open file " +
+                              nul + "...\n");
     EXPECT_EQ(result.status, 0);
 }
 

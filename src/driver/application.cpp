@@ -94,7 +94,9 @@ Molecule* Application::create_molecule(const std::string& path) const {
 }
 
 void Application::parse_options() {
-    static const struct option long_opt[] = {
+    // Built on every call: the ring-type rows point into this object, so a
+    // table kept from an earlier call would store into another Application.
+    const struct option long_opt[] = {
         {"help", no_argument, nullptr, 'h'},
         {"cyclohexane", no_argument, &analysis_type, cyclohexane_type},
         {"cyclopentane", no_argument, &analysis_type, cyclopentane_type},
@@ -240,7 +242,9 @@ bool Application::read_atom_names() {
 }
 
 bool Application::read_PDB(std::string& path, std::vector<Atom*>& list) {
-    if (!pdb_reader.open(path)) {
+    // No file name holds a NUL byte: such a line must not open the file
+    // named by its part before the NUL.
+    if (path.find('\0') != std::string::npos || !pdb_reader.open(path)) {
         std::cerr << "Could not open file " << path << "..." << std::endl;
         return false;
     }

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace testing_support {
@@ -72,6 +73,8 @@ Run_result run_program(const std::string& program, const std::string& name,
         ::dup2(out_pipe[1], 1);
         ::dup2(combined ? out_pipe[1] : err_pipe[1], 2);
         if (!cwd.empty() && ::chdir(cwd.c_str()) != 0) ::_exit(126);
+        // Option parsing must not depend on the caller's environment.
+        ::unsetenv("POSIXLY_CORRECT");
         ::execv(program.c_str(), argv.data());
         ::_exit(127);
     }

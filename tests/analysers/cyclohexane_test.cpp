@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -161,6 +162,56 @@ TEST(Cyclohexane, TwistedBoatNeedsBothAtomsOnOneSide) {
     ring.plane_index = 0;
     ring.plane_found = false;
     EXPECT_FALSE(ring.is_tw_boat());
+}
+
+// The point `distance` from the plane on the side given by `side`, moved
+// along the plane's normal from a point in it.
+Point_3D off_plane(const Plane_3D& plane, const Point_3D& in_plane, double side, double distance) {
+    const double length = std::sqrt(plane.a * plane.a + plane.b * plane.b + plane.c * plane.c);
+    const double t = (side > 0 ? distance : -distance) / length;
+    return {in_plane.x + t * plane.a, in_plane.y + t * plane.b, in_plane.z + t * plane.c};
+}
+
+TEST(Cyclohexane, TwistedBoatNeedsBothAtomsBeyondTheTwistDistance) {
+    // One off-plane atom moved to 0.3 from its plane, on the same side as the
+    // other atom, which stays 0.8 or more away.
+    const std::vector<Point_3D> base = twisted(1.3388266583482498, 0.4093203866118314);
+    const Plane_3D pa(base[0], base[1], base[3]);
+    const Plane_3D pb(base[0], base[1], base[4]);
+    std::vector<Point_3D> near_2 = base;
+    near_2[2] = off_plane(pa, {-0.25, 0.7, 0}, pb.distance_from(base[5]), 0.3);
+    std::vector<Point_3D> near_5 = base;
+    near_5[5] = off_plane(pb, {1.75, 1.3388266583482498 / 2, 0.4093203866118314 / 2},
+                          pa.distance_from(base[2]), 0.3);
+    for (const auto& p : {near_2, near_5}) {
+        const double d2 = pa.distance_from(p[2]);
+        const double d5 = pb.distance_from(p[5]);
+        ASSERT_GT(d2 * d5, 0.0);
+        ASSERT_NEAR(std::fmin(std::fabs(d2), std::fabs(d5)), 0.3, 1e-9);
+        ASSERT_GT(std::fmax(std::fabs(d2), std::fabs(d5)), 0.8);
+        Probe ring;
+        ASSERT_TRUE(fill(ring, ligand, p));
+        ring.plane_index = 0;
+        ring.plane_found = false;
+        EXPECT_FALSE(ring.is_tw_boat());
+    }
+}
+
+TEST(Cyclohexane, HalfChairNeedsTheTestAtomOnThePlane) {
+    // Only reachable with the plane result pinned: find_plane never reports
+    // a fit with the test atom 0.3 away.
+    std::vector<Point_3D> p = seat(0.7, 0.0);
+    Probe fits;
+    ASSERT_TRUE(fill(fits, ligand, p));
+    fits.plane_index = 0;
+    fits.plane_found = true;
+    EXPECT_TRUE(fits.is_half_chair());
+    p[4].z = 0.3;
+    Probe lifted;
+    ASSERT_TRUE(fill(lifted, ligand, p));
+    lifted.plane_index = 0;
+    lifted.plane_found = true;
+    EXPECT_FALSE(lifted.is_half_chair());
 }
 
 TEST(Cyclohexane, TwistedBoatIsRuledOutOnceAPlaneFits) {

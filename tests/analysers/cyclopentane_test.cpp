@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -163,6 +164,34 @@ TEST(Cyclopentane, TwistNeedsTheAtomOnOneSideOfBothPlanes) {
     ring.plane_index = 0;
     ring.plane_found = false;
     EXPECT_FALSE(ring.is_twist());
+}
+
+// The point that continues the line from the middle of A0-A3 through the
+// atom at `through` until it lies `distance` from the plane it is not in.
+Point_3D beyond(const std::vector<Point_3D>& p, int through, const Plane_3D& other,
+                double distance) {
+    const Point_3D m((p[0].x + p[3].x) / 2, (p[0].y + p[3].y) / 2, (p[0].z + p[3].z) / 2);
+    const double k = distance / std::fabs(other.distance_from(p[through]));
+    const Point_3D& q = p[through];
+    return {m.x + k * (q.x - m.x), m.y + k * (q.y - m.y), m.z + k * (q.z - m.z)};
+}
+
+TEST(Cyclopentane, TwistNeedsTheAtomAwayFromBothPlanes) {
+    // The last atom in one twist plane and 0.7 from the other.
+    for (int through : {1, 2}) {
+        SCOPED_TRACE(through);
+        std::vector<Point_3D> p = twisted(a3_at_5, {0, 0, 0});
+        const Plane_3D other = through == 1 ? Plane_3D(p[0], p[2], p[3]) : Plane_3D(p[0], p[1], p[3]);
+        p[4] = beyond(p, through, other, 0.7);
+        const Twist_measures m = measure(p);
+        ASSERT_LT(std::fabs(through == 1 ? m.da : m.db), 1e-9);
+        ASSERT_NEAR(std::fabs(through == 1 ? m.db : m.da), 0.7, 1e-9);
+        Probe ring;
+        ASSERT_TRUE(fill(ring, ligand, p));
+        ring.plane_index = 0;
+        ring.plane_found = false;
+        EXPECT_FALSE(ring.is_twist());
+    }
 }
 
 TEST(Cyclopentane, PlaneFoundDecidesWhichTestsCanHold) {

@@ -141,6 +141,23 @@ TEST(ReportE2e, BenzeneFlagsSelectTheParts) {
     }
 }
 
+TEST(ReportE2e, SharesAreComputedInSinglePrecision) {
+    // 21 of 23 is 91.3043 in double precision, 91.3044 in single.
+    std::vector<Fixture_file> files;
+    for (int k = 0; k < 23; ++k) {
+        files.push_back({"r" + std::to_string(k) + ".pdb", k % 11 == 5 ? seat(0.2, 0) : flat_six()});
+    }
+    Temp_dir dir;
+    const Run_result run = run_report(dir, "--benzene", files, {"-s"});
+    EXPECT_EQ(run.out,
+              "SUMMARY\n"
+              "-------\n"
+              "FLAT:         21 (91.3044%)\n"
+              "UNANALYSED:   0 (0%)\n"
+              "UNDEFINIED:   2 (8.69565%)\n"
+              "TOTAL:        23\n");
+}
+
 TEST(ReportE2e, NoKeptMolecules) {
     const struct {
         std::vector<std::string> flags;

@@ -73,8 +73,8 @@ TEST(Benzene, FlatWhenBothOffPlaneAtomsLieOnBothPlanes) {
 
 TEST(Benzene, UndefinedWithoutAFittingPlane) {
     // A twisted ring: no four atoms i, i+1, i+3, i+4 within 0.1 of a plane.
-    const std::vector<Point_3D> twisted = {{2.0, 1.339, 0.409}, {-0.5, 1.4, 0},  {-0.6, 0.6, -0.9},
-                                           {0, 0, 0},           {1.5, 0, 0},     {2.1, 0.6, -0.9}};
+    const std::vector<Point_3D> twisted = {{2.0, 1.339, 0.409}, {-0.5, 1.4, 0}, {-0.6, 0.6, -0.9},
+                                           {0, 0, 0},           {1.5, 0, 0},    {2.1, 0.6, -0.9}};
     const Analysed result = analyse(twisted);
     EXPECT_FALSE(result.plane_found);
     EXPECT_EQ(result.code, undefined);
@@ -83,7 +83,8 @@ TEST(Benzene, UndefinedWithoutAFittingPlane) {
 TEST(Benzene, UndefinedWhenTheSecondPlaneHasNoNormal) {
     // All in z = 0, but positions 0, 1 and 4 on one line: the plane through
     // them is undefined, so its on-plane tests fail.
-    const std::vector<Point_3D> p = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 2, 0}, {-1, 0, 0}, {-1, -1, 0}};
+    const std::vector<Point_3D> p = {{0, 0, 0}, {1, 0, 0},  {1, 1, 0},
+                                     {0, 2, 0}, {-1, 0, 0}, {-1, -1, 0}};
     ASSERT_TRUE(std::isnan(Plane_3D(p[0], p[1], p[4]).distance_from(p[2])));
     const Analysed result = analyse(p);
     EXPECT_TRUE(result.plane_found);

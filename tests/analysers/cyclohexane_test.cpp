@@ -127,7 +127,8 @@ TEST(Cyclohexane, ClassifiesIdealisedRingShapes) {
 // the plane (no plane found); only position 0 moves between the cases, which
 // sets the angle between the planes (A1, A3, A4) and (A3, A4, A0).
 std::vector<Point_3D> twisted(double y0, double z0, double z5 = -0.9) {
-    return {{2.0, y0, z0}, {-0.5, 1.4, 0}, {-0.6, 0.6, -0.9}, {0, 0, 0}, {1.5, 0, 0}, {2.1, 0.6, z5}};
+    return {{2.0, y0, z0}, {-0.5, 1.4, 0}, {-0.6, 0.6, -0.9},
+            {0, 0, 0},     {1.5, 0, 0},    {2.1, 0.6, z5}};
 }
 
 double twist_angle(const std::vector<Point_3D>& p) {

@@ -181,7 +181,8 @@ TEST(Cyclopentane, TwistNeedsTheAtomAwayFromBothPlanes) {
     for (int through : {1, 2}) {
         SCOPED_TRACE(through);
         std::vector<Point_3D> p = twisted(a3_at_5, {0, 0, 0});
-        const Plane_3D other = through == 1 ? Plane_3D(p[0], p[2], p[3]) : Plane_3D(p[0], p[1], p[3]);
+        const Plane_3D other =
+            through == 1 ? Plane_3D(p[0], p[2], p[3]) : Plane_3D(p[0], p[1], p[3]);
         p[4] = beyond(p, through, other, 0.7);
         const Twist_measures m = measure(p);
         ASSERT_LT(std::fabs(through == 1 ? m.da : m.db), 1e-9);
@@ -196,9 +197,9 @@ TEST(Cyclopentane, TwistNeedsTheAtomAwayFromBothPlanes) {
 
 TEST(Cyclopentane, PlaneFoundDecidesWhichTestsCanHold) {
     Probe ring;
-    ASSERT_TRUE(fill(ring, ligand,
-                     twisted(a3_at_5, {0.78416855348266989, 1.4278439257023199,
-                                       -0.63773074623387349})));
+    ASSERT_TRUE(
+        fill(ring, ligand,
+             twisted(a3_at_5, {0.78416855348266989, 1.4278439257023199, -0.63773074623387349})));
     ring.plane_index = 0;
     ring.plane_found = false;
     EXPECT_TRUE(ring.is_twist());

@@ -28,7 +28,7 @@ struct Ring_size<Cyclopentane> {
 
 template <typename Analyser>
 class Lifecycle : public ::testing::Test {
-protected:
+  protected:
     static std::vector<Point_3D> planar_ring() {
         const int n = Ring_size<Analyser>::value;
         std::vector<Point_3D> points;

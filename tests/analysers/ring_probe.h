@@ -42,7 +42,7 @@ bool fill(Analyser& molecule, const std::string& residue, const std::vector<Poin
 // candidate or pin one.
 template <typename Analyser>
 class Probe : public Analyser {
-public:
+  public:
     Probe() : Analyser("probe.pdb") {}
     using Analyser::plane_found;
     using Analyser::plane_index;

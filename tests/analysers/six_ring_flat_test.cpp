@@ -47,7 +47,9 @@ void check_each_on_plane_test() {
     }
 }
 
-TEST(SixRingFlat, BenzeneNeedsBothOffPlaneAtomsOnBothPlanes) { check_each_on_plane_test<Benzene>(); }
+TEST(SixRingFlat, BenzeneNeedsBothOffPlaneAtomsOnBothPlanes) {
+    check_each_on_plane_test<Benzene>();
+}
 
 TEST(SixRingFlat, CyclohexaneNeedsBothOffPlaneAtomsOnBothPlanes) {
     check_each_on_plane_test<Cyclohexane>();

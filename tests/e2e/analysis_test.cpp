@@ -7,8 +7,8 @@
 
 namespace {
 
-using testing_support::run_ringconf;
 using testing_support::Run_result;
+using testing_support::run_ringconf;
 using testing_support::source_dir;
 using testing_support::Temp_dir;
 
@@ -176,8 +176,7 @@ TEST(RealDataAnalysis, FilesTheMatchingRulesReject) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.type) + " " + c.file);
         Temp_dir dir;
-        const Run_result run =
-            run_examples(dir, c.type, c.names, std::string(c.file) + "\n", "-l");
+        const Run_result run = run_examples(dir, c.type, c.names, std::string(c.file) + "\n", "-l");
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.err, c.err);
         EXPECT_EQ(run.out, std::string(c.file) + ": ommited\n");

@@ -10,9 +10,9 @@
 namespace {
 
 using namespace ring_fixtures;
+using testing_support::Run_result;
 using testing_support::run_ringconf;
 using testing_support::run_ringconf_combined;
-using testing_support::Run_result;
 using testing_support::Temp_dir;
 
 const std::string benzene_names =
@@ -83,8 +83,7 @@ TEST(RingAssignmentE2e, RingAtomsAreTakenByNameAlone) {
         const char* label;
         std::string pdb;
     } cases[] = {
-        {"names of two lines mixed",
-         ring_named({" CA1", " C2 ", " CA3", " C4 ", " C5 ", " CA6"})},
+        {"names of two lines mixed", ring_named({" CA1", " C2 ", " CA3", " C4 ", " C5 ", " CA6"})},
         {"blanks around the names", ring_named({"C1  ", "  C2", " C3 ", "C4", " C5 ", "  C6"})},
         {"hydrogens and substituents between",
          hetatm(1, " C1 ", "BNZ", ring[0]) + hetatm(2, " H1 ", "BNZ", {3, 0, 1}) +
@@ -106,10 +105,11 @@ TEST(RingAssignmentE2e, AtomsGoToTheirNamedPositionsWhateverTheFileOrder) {
     // A chair written out of order with hydrogens in between: only the names
     // put the atoms back into ring order, or the ring would not be a chair.
     const std::vector<Position> ring = chair();
-    const std::string pdb = hetatm(1, " C4 ", "CHX", ring[3]) + hetatm(2, " H4 ", "CHX", {0, 0, 3}) +
-                            hetatm(3, " C1 ", "CHX", ring[0]) + hetatm(4, " C6 ", "CHX", ring[5]) +
-                            hetatm(5, " C3 ", "CHX", ring[2]) + hetatm(6, " H3 ", "CHX", {1, 1, 1}) +
-                            hetatm(7, " C5 ", "CHX", ring[4]) + hetatm(8, " C2 ", "CHX", ring[1]);
+    const std::string pdb =
+        hetatm(1, " C4 ", "CHX", ring[3]) + hetatm(2, " H4 ", "CHX", {0, 0, 3}) +
+        hetatm(3, " C1 ", "CHX", ring[0]) + hetatm(4, " C6 ", "CHX", ring[5]) +
+        hetatm(5, " C3 ", "CHX", ring[2]) + hetatm(6, " H3 ", "CHX", {1, 1, 1}) +
+        hetatm(7, " C5 ", "CHX", ring[4]) + hetatm(8, " C2 ", "CHX", ring[1]);
     Temp_dir dir;
     const Run_result run = run_one(dir, "--cyclohexane", names_line("CHX", 6), pdb);
     EXPECT_EQ(run.err, "");
@@ -120,9 +120,9 @@ TEST(RingAssignmentE2e, ANameAcceptedAtTwoPositionsTakesTheLowest) {
     // C2 is accepted at positions 0 and 1; the C2 record goes to position 0,
     // which C1 has taken, although position 1 would accept it.
     Temp_dir dir;
-    const Run_result run = run_one(dir, "--benzene",
-                                   "TWO C1 C2 C3 C4 C5 C6\nTWO C2 X2 X3 X4 X5 X6\n",
-                                   ring_named(c_names, "TWO"));
+    const Run_result run =
+        run_one(dir, "--benzene", "TWO C1 C2 C3 C4 C5 C6\nTWO C2 X2 X3 X4 X5 X6\n",
+                ring_named(c_names, "TWO"));
     EXPECT_EQ(run.err, "C2 atom found twice!\n");
     EXPECT_EQ(run.out, "lig.pdb: ommited\n");
 }

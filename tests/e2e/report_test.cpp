@@ -11,8 +11,8 @@
 namespace {
 
 using namespace ring_fixtures;
-using testing_support::run_ringconf;
 using testing_support::Run_result;
+using testing_support::run_ringconf;
 using testing_support::Temp_dir;
 
 struct Fixture_file {
@@ -99,10 +99,10 @@ TEST(ReportE2e, CyclopentaneSummaryWithWholeAndFractionalShares) {
               "TOTAL:        6\n");
 
     Temp_dir all_one;
-    const Run_result single = run_report(all_one, "--cyclopentane",
-                                         {{"e.pdb", envelope()}, {"u.pdb", undefined_five()},
-                                          {"e2.pdb", envelope()}},
-                                         {"--summary"});
+    const Run_result single =
+        run_report(all_one, "--cyclopentane",
+                   {{"e.pdb", envelope()}, {"u.pdb", undefined_five()}, {"e2.pdb", envelope()}},
+                   {"--summary"});
     EXPECT_EQ(single.out,
               "SUMMARY\n"
               "-------\n"
@@ -145,7 +145,8 @@ TEST(ReportE2e, SharesAreComputedInSinglePrecision) {
     // 21 of 23 is 91.3043 in double precision, 91.3044 in single.
     std::vector<Fixture_file> files;
     for (int k = 0; k < 23; ++k) {
-        files.push_back({"r" + std::to_string(k) + ".pdb", k % 11 == 5 ? seat(0.2, 0) : flat_six()});
+        files.push_back(
+            {"r" + std::to_string(k) + ".pdb", k % 11 == 5 ? seat(0.2, 0) : flat_six()});
     }
     Temp_dir dir;
     const Run_result run = run_report(dir, "--benzene", files, {"-s"});

@@ -16,7 +16,8 @@ struct Position {
 inline std::string record(const std::string& type, int serial, const std::string& name,
                           const std::string& residue, const Position& p, char alt = ' ') {
     char line[128];
-    std::snprintf(line, sizeof line, "%-6s%5d %-4s%c%-3s A%4d    %8.3f%8.3f%8.3f  1.00  0.00          %2s  \n",
+    std::snprintf(line, sizeof line,
+                  "%-6s%5d %-4s%c%-3s A%4d    %8.3f%8.3f%8.3f  1.00  0.00          %2s  \n",
                   type.c_str(), serial, name.c_str(), alt, residue.c_str(), 1, p.x, p.y, p.z, "C");
     return line;
 }
@@ -42,11 +43,21 @@ inline std::string ring_records(const std::string& residue, const std::vector<Po
 inline std::vector<Position> seat(double z2, double z5) {
     return {{2, 0, 0}, {1, 2, 0}, {-1, 2, z2}, {-2, 0, 0}, {-1, -2, 0}, {1, -2, z5}};
 }
-inline std::vector<Position> flat_six() { return seat(0, 0); }
-inline std::vector<Position> chair() { return seat(0.7, -0.7); }
-inline std::vector<Position> boat() { return seat(0.7, 0.7); }
-inline std::vector<Position> half_chair() { return seat(0.7, 0); }
-inline std::vector<Position> undefined_six() { return seat(0.3, 0.3); }
+inline std::vector<Position> flat_six() {
+    return seat(0, 0);
+}
+inline std::vector<Position> chair() {
+    return seat(0.7, -0.7);
+}
+inline std::vector<Position> boat() {
+    return seat(0.7, 0.7);
+}
+inline std::vector<Position> half_chair() {
+    return seat(0.7, 0);
+}
+inline std::vector<Position> undefined_six() {
+    return seat(0.3, 0.3);
+}
 // No four atoms fit a plane; the angle of the nearest candidate is 17 degrees.
 inline std::vector<Position> twisted_boat() {
     return {{2.0, 1.339, 0.409}, {-0.5, 1.4, 0}, {-0.6, 0.6, -0.9},
@@ -58,9 +69,15 @@ inline std::vector<Position> twisted_boat() {
 inline std::vector<Position> flap(double z4) {
     return {{2, 0, 0}, {0, 2, 0}, {-2, 0, 0}, {-1, -2, 0}, {1, -2, z4}};
 }
-inline std::vector<Position> flat_five() { return flap(0); }
-inline std::vector<Position> envelope() { return flap(0.7); }
-inline std::vector<Position> undefined_five() { return flap(0.3); }
+inline std::vector<Position> flat_five() {
+    return flap(0);
+}
+inline std::vector<Position> envelope() {
+    return flap(0.7);
+}
+inline std::vector<Position> undefined_five() {
+    return flap(0.3);
+}
 // No four consecutive atoms fit a plane; a 5 degree torsion and the last
 // atom 0.7 from both twist planes.
 inline std::vector<Position> twist() {

@@ -17,7 +17,7 @@ namespace {
 // expose the plane search state.
 template <typename Base, int N>
 class Test_ring : public Base {
-public:
+  public:
     explicit Test_ring(const std::vector<Point_3D>& points = {}) : Base("ring.pdb") {
         for (std::size_t k = 0; k < points.size() && k < N; ++k) {
             Atom* atom = new Atom();
@@ -51,8 +51,8 @@ std::vector<Point_3D> regular(int n, double z) {
 // Only candidate 3 (plane through 3, 4 and 0, test atom 1) comes near: the
 // plane is z = 0 with the normal (0, 0, -4), and position 1 lies exactly
 // 0.05 from it. The other candidates' test atoms are 0.48 or more away.
-const std::vector<Point_3D> six_fits_at_3 = {{1, 0, 0},    {0.5, 0.2, 0.05},  {-0.5, 1, 0.8},
-                                             {-1, 0, 0},   {-0.5, -2, 0},     {0.5, -1.5, 0.8}};
+const std::vector<Point_3D> six_fits_at_3 = {{1, 0, 0},  {0.5, 0.2, 0.05}, {-0.5, 1, 0.8},
+                                             {-1, 0, 0}, {-0.5, -2, 0},    {0.5, -1.5, 0.8}};
 // Likewise only candidate 2 of a five-ring (plane through 2, 3 and 4, test
 // atom 0) comes near, with position 0 exactly 0.05 from it.
 const std::vector<Point_3D> five_fits_at_2 = {
@@ -100,12 +100,9 @@ TEST(Ring, ToleranceBoundIsInclusiveAndTheChoiceDoesNotDependOnIt) {
         double tolerance;
         bool fits;
     } cases[] = {
-        {0.05, true},
-        {std::nextafter(0.05, 0.0), false},
-        {0.0, false},
-        {-1.0, false},
-        {nan, false},
-        {1e300, true},
+        {0.05, true}, {std::nextafter(0.05, 0.0), false},
+        {0.0, false}, {-1.0, false},
+        {nan, false}, {1e300, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tolerance);

@@ -1,0 +1,103 @@
+#include "analysers/benzene.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "geometry/plane_3D.h"
+#include "ring_probe.h"
+
+namespace {
+
+using ring_probe::fill;
+using Probe = ring_probe::Probe<Benzene>;
+
+const char* const ligand = "BZN";
+
+std::vector<Point_3D> hexagon(int lifted = -1, double lift = 0.0) {
+    std::vector<Point_3D> points;
+    for (int k = 0; k < 6; ++k) {
+        const double a = k * 3.141592653589793 / 3.0;
+        points.push_back({1.39 * std::cos(a), 1.39 * std::sin(a), k == lifted ? lift : 0.0});
+    }
+    return points;
+}
+
+// As in the cyclohexane tests: positions 2 and 5 lie exactly z2 and z5 from
+// both planes through 0, 1 and 3 and through 0, 1 and 4.
+std::vector<Point_3D> seat(double z2, double z5) {
+    return {{2, 0, 0}, {1, 2, 0}, {-1, 2, z2}, {-2, 0, 0}, {-1, -2, 0}, {1, -2, z5}};
+}
+
+struct Analysed {
+    std::int16_t code;
+    bool plane_found;
+    int plane_index;
+};
+
+Analysed analyse(const std::vector<Point_3D>& points) {
+    Probe ring;
+    EXPECT_TRUE(fill(ring, ligand, points));
+    EXPECT_TRUE(ring.analyse());
+    return {ring.get_conformation(), ring.plane_found, ring.plane_index};
+}
+
+const std::int16_t flat = 2;
+const std::int16_t undefined = 1;
+
+TEST(Benzene, FlatWhenBothOffPlaneAtomsLieOnBothPlanes) {
+    const double above_01 = std::nextafter(0.1, 1.0);
+    const struct {
+        const char* label;
+        std::vector<Point_3D> points;
+        std::int16_t expected;
+    } cases[] = {
+        {"planar hexagon", hexagon(), flat},
+        {"position 2 lifted by 0.05", hexagon(2, 0.05), flat},
+        {"position 2 lifted by 0.2", hexagon(2, 0.2), undefined},
+        {"position 5 lifted by 0.2", hexagon(5, -0.2), undefined},
+        {"off-plane atoms exactly 0.1", seat(0.1, -0.1), flat},
+        {"position 2 just beyond 0.1", seat(above_01, 0.0), undefined},
+        {"position 5 just beyond 0.1", seat(0.0, -above_01), undefined},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const Analysed result = analyse(c.points);
+        EXPECT_TRUE(result.plane_found);
+        EXPECT_EQ(result.plane_index, 0);
+        EXPECT_EQ(result.code, c.expected);
+    }
+}
+
+TEST(Benzene, UndefinedWithoutAFittingPlane) {
+    // A twisted ring: no four atoms i, i+1, i+3, i+4 within 0.1 of a plane.
+    const std::vector<Point_3D> twisted = {{2.0, 1.339, 0.409}, {-0.5, 1.4, 0}, {-0.6, 0.6, -0.9},
+                                           {0, 0, 0},           {1.5, 0, 0},    {2.1, 0.6, -0.9}};
+    const Analysed result = analyse(twisted);
+    EXPECT_FALSE(result.plane_found);
+    EXPECT_EQ(result.code, undefined);
+}
+
+TEST(Benzene, UndefinedWhenTheSecondPlaneHasNoNormal) {
+    // All in z = 0, but positions 0, 1 and 4 on one line: the plane through
+    // them is undefined, so its on-plane tests fail.
+    const std::vector<Point_3D> p = {{0, 0, 0}, {1, 0, 0},  {1, 1, 0},
+                                     {0, 2, 0}, {-1, 0, 0}, {-1, -1, 0}};
+    ASSERT_TRUE(std::isnan(Plane_3D(p[0], p[1], p[4]).distance_from(p[2])));
+    const Analysed result = analyse(p);
+    EXPECT_TRUE(result.plane_found);
+    EXPECT_EQ(result.plane_index, 0);
+    EXPECT_EQ(result.code, undefined);
+}
+
+TEST(Benzene, AddsNoNameOfItsOwn) {
+    const auto before = Molecule::conformations;
+    Probe ring;
+    auto expected = before;
+    expected.insert({"FLAT", 2});
+    EXPECT_EQ(Molecule::conformations, expected);
+}
+
+}  // namespace

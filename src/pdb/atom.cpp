@@ -3,6 +3,7 @@
 #include <iomanip>
 #include <iostream>
 
+#include "pdb/atom_pool.h"
 #include "pdb/number_parser.h"
 
 namespace {
@@ -10,6 +11,16 @@ namespace {
 // Columns are 1-based and inclusive, as in the PDB format description.
 inline std::string_view columns(std::string_view line, std::size_t first, std::size_t last) {
     return line.substr(first - 1, last - first + 1);
+}
+
+// Copies the columns into the field. The field has the columns' width from
+// construction on, so this is normally a plain copy over its characters.
+inline void copy_columns(std::string& field, std::string_view text) {
+    if (field.size() == text.size()) {
+        text.copy(&field[0], text.size());
+    } else {
+        field.assign(text.data(), text.size());
+    }
 }
 
 }  // namespace
@@ -32,6 +43,22 @@ Atom::Atom()
       has_occupancy(false),
       has_temperature_factor(false),
       coordinates_read(false) {}
+
+// A file's atoms are created and destroyed by the ten thousand: they come
+// from a pool of blocks instead of one heap allocation each.
+void* Atom::operator new(std::size_t bytes) {
+    if (bytes != sizeof(Atom)) return ::operator new(bytes);
+    return Atom_pool::for_atoms().allocate();
+}
+
+void Atom::operator delete(void* block, std::size_t bytes) noexcept {
+    if (block == nullptr) return;
+    if (bytes != sizeof(Atom)) {
+        ::operator delete(block);
+        return;
+    }
+    Atom_pool::for_atoms().deallocate(block);
+}
 
 void Atom::read_entry(const std::string& line) { read_entry(std::string_view(line)); }
 
@@ -59,10 +86,10 @@ void Atom::read_entry(std::string_view line) {
     }
 
     const std::string_view name = columns(line, 13, 16);
-    atom_name.assign(name.data(), name.size());
+    copy_columns(atom_name, name);
     alt_location = line[16];
     const std::string_view residue = columns(line, 18, 20);
-    residue_name.assign(residue.data(), residue.size());
+    copy_columns(residue_name, residue);
     chain_id = line[21];
 
     const std::string_view number = columns(line, 23, 26);
@@ -97,11 +124,11 @@ void Atom::read_entry(std::string_view line) {
     }
     if (length >= 78) {
         const std::string_view field = columns(line, 77, 78);
-        element.assign(field.data(), field.size());
+        copy_columns(element, field);
     }
     if (length >= 80) {
         const std::string_view field = columns(line, 79, 80);
-        charge.assign(field.data(), field.size());
+        copy_columns(charge, field);
     }
 }
 

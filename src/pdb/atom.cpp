@@ -23,6 +23,78 @@ inline void copy_columns(std::string& field, std::string_view text) {
     }
 }
 
+// The shapes that nearly every record has: a number right-aligned in its
+// field, blank-padded on the left, with an optional minus sign, and for
+// decimals a fixed number of digits after the point. On such a field these
+// give what stream extraction from the field alone gives (for a decimal,
+// the integer of all its digits divided by an exact power of ten: the
+// correctly rounded value); any other shape returns false and is left to
+// the general readers.
+template <std::size_t width>
+inline bool read_right_aligned(const char* field, std::uint32_t& magnitude, bool& negative,
+                               std::size_t digits_end) {
+    // digits_end: one past the last digit of the integer part.
+    std::uint32_t value = 0;
+    std::uint32_t scale = 1;
+    std::size_t i = digits_end;
+    while (i > 0) {
+        const std::uint32_t digit = static_cast<std::uint32_t>(field[i - 1] - '0');
+        if (digit > 9) break;
+        value += digit * scale;
+        scale *= 10;
+        --i;
+    }
+    if (i == digits_end) return false;  // no digit next to the point or the end
+    negative = false;
+    if (i > 0 && field[i - 1] == '-') {
+        negative = true;
+        --i;
+    }
+    while (i > 0) {
+        if (field[i - 1] != ' ') return false;
+        --i;
+    }
+    magnitude = value;
+    return true;
+}
+
+template <std::size_t width>
+inline bool read_fixed_int(const char* field, std::int32_t& value) {
+    static_assert(width <= 9, "the magnitude must fit");
+    std::uint32_t magnitude;
+    bool negative;
+    if (!read_right_aligned<width>(field, magnitude, negative, width)) return false;
+    value = negative ? -static_cast<std::int32_t>(magnitude) : static_cast<std::int32_t>(magnitude);
+    return true;
+}
+
+template <std::size_t width, std::size_t decimals>
+inline bool read_fixed_decimal(const char* field, double& value) {
+    static_assert(width <= 9 && decimals >= 1 && decimals < width, "the digits must fit");
+    constexpr std::size_t point = width - decimals - 1;
+    constexpr double divisor = decimals == 1 ? 1e1 : decimals == 2 ? 1e2 : decimals == 3 ? 1e3 : 1e4;
+    static_assert(decimals <= 4, "exact divisor");
+    if (field[point] != '.') return false;
+    std::uint32_t fraction = 0;
+    for (std::size_t i = point + 1; i < width; ++i) {
+        const std::uint32_t digit = static_cast<std::uint32_t>(field[i] - '0');
+        if (digit > 9) return false;
+        fraction = fraction * 10 + digit;
+    }
+    std::uint32_t integer;
+    bool negative;
+    if (!read_right_aligned<width>(field, integer, negative, point)) return false;
+    std::uint32_t scale = 1;
+    for (std::size_t i = 0; i < decimals; ++i) scale *= 10;
+    const double magnitude = static_cast<double>(integer * scale + fraction) / divisor;
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
+// A coordinate number ends where the next field starts with a blank or a
+// minus sign; a digit or point there would continue it.
+inline bool ends_number(char next) { return next == ' ' || next == '-'; }
+
 }  // namespace
 
 Atom::Atom()
@@ -80,7 +152,8 @@ void Atom::read_entry(std::string_view line) {
 
     const std::string_view serial = columns(line, 7, 11);
     const char* pos = serial.data();
-    if (!extract_int(pos, serial.data() + serial.size(), serial_number)) {
+    if (!read_fixed_int<5>(serial.data(), serial_number) &&
+        !extract_int(pos, serial.data() + serial.size(), serial_number)) {
         std::cout << "Line " << line_number << ": Error reading atom number!" << std::endl;
         return;
     }
@@ -94,7 +167,9 @@ void Atom::read_entry(std::string_view line) {
 
     const std::string_view number = columns(line, 23, 26);
     pos = number.data();
-    extract_int(pos, number.data() + number.size(), residue_number);
+    if (!read_fixed_int<4>(number.data(), residue_number)) {
+        extract_int(pos, number.data() + number.size(), residue_number);
+    }
 
     insertion_code = line[26];
 
@@ -103,7 +178,14 @@ void Atom::read_entry(std::string_view line) {
     const std::string_view span = line.substr(30, 24);
     pos = span.data();
     const char* const span_end = span.data() + span.size();
-    if (!extract_double(pos, span_end, coordinates.x) ||
+    double x, y, z;
+    if (span.size() == 24 && read_fixed_decimal<8, 3>(pos, x) && ends_number(pos[8]) &&
+        read_fixed_decimal<8, 3>(pos + 8, y) && ends_number(pos[16]) &&
+        read_fixed_decimal<8, 3>(pos + 16, z)) {
+        coordinates.x = x;
+        coordinates.y = y;
+        coordinates.z = z;
+    } else if (!extract_double(pos, span_end, coordinates.x) ||
         !extract_double(pos, span_end, coordinates.y) ||
         !extract_double(pos, span_end, coordinates.z)) {
         std::cout << "Line " << line_number << ": Error while reading coordinates!" << std::endl;
@@ -114,12 +196,14 @@ void Atom::read_entry(std::string_view line) {
     if (length >= 60) {
         const std::string_view field = columns(line, 55, 60);
         pos = field.data();
-        has_occupancy = extract_double(pos, field.data() + field.size(), occupancy);
+        has_occupancy = read_fixed_decimal<6, 2>(field.data(), occupancy) ||
+                        extract_double(pos, field.data() + field.size(), occupancy);
     }
     if (length >= 66) {
         const std::string_view field = columns(line, 61, 66);
         pos = field.data();
         has_temperature_factor =
+            read_fixed_decimal<6, 2>(field.data(), temperature_factor) ||
             extract_double(pos, field.data() + field.size(), temperature_factor);
     }
     if (length >= 78) {

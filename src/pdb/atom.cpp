@@ -1,5 +1,6 @@
 #include "pdb/atom.h"
 
+#include <cstring>
 #include <iomanip>
 #include <iostream>
 
@@ -68,6 +69,17 @@ inline bool read_fixed_int(const char* field, std::int32_t& value) {
     return true;
 }
 
+// The value with its sign, without a branch on the sign (which differs from
+// record to record and would be mispredicted).
+inline double with_sign(double magnitude, bool negative) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &magnitude, sizeof bits);
+    bits ^= static_cast<std::uint64_t>(negative) << 63;
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
 template <std::size_t width, std::size_t decimals>
 inline bool read_fixed_decimal(const char* field, double& value) {
     static_assert(width <= 9 && decimals >= 1 && decimals < width, "the digits must fit");
@@ -86,8 +98,7 @@ inline bool read_fixed_decimal(const char* field, double& value) {
     if (!read_right_aligned<width>(field, integer, negative, point)) return false;
     std::uint32_t scale = 1;
     for (std::size_t i = 0; i < decimals; ++i) scale *= 10;
-    const double magnitude = static_cast<double>(integer * scale + fraction) / divisor;
-    value = negative ? -magnitude : magnitude;
+    value = with_sign(static_cast<double>(integer * scale + fraction) / divisor, negative);
     return true;
 }
 

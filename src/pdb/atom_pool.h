@@ -16,8 +16,6 @@
 // than the one that took it, it then joins that thread's pool.
 class Atom_pool {
 public:
-    static constexpr std::size_t blocks_per_chunk = 1024;
-
     // Blocks of at least block_size bytes, aligned for any object type.
     explicit Atom_pool(std::size_t block_size);
     // Frees every chunk; blocks still taken become invalid.
@@ -33,6 +31,8 @@ public:
     void deallocate(void* block) noexcept;
 
     std::size_t block_size() const { return size; }
+    // Blocks that one chunk holds.
+    std::size_t blocks_per_chunk() const { return per_chunk; }
     // Chunks taken from the system so far.
     std::size_t chunk_count() const { return chunks; }
 
@@ -49,6 +49,7 @@ private:
     };
 
     std::size_t size;
+    std::size_t per_chunk;
     Free_block* free_list;
     Chunk* chunk_list;
     char* cursor;  // next never-used block of the newest chunk

@@ -135,7 +135,6 @@ void* Atom::operator new(std::size_t bytes) {
 }
 
 void Atom::operator delete(void* block, std::size_t bytes) noexcept {
-    if (block == nullptr) return;
     if (bytes != sizeof(Atom)) {
         ::operator delete(block);
         return;

@@ -54,37 +54,23 @@ Atom_pool::~Atom_pool() {
     }
 }
 
-void* Atom_pool::allocate() {
-    if (free_list != nullptr) {
-        Free_block* block = free_list;
-        free_list = block->next;
-        return block;
-    }
-    if (cursor == limit) {
-        // The chunk header takes one alignment unit, the blocks follow it.
-        char* memory = static_cast<char*>(new_chunk(chunk_bytes_for(size)));
-        Chunk* chunk = reinterpret_cast<Chunk*>(memory);
-        chunk->next = chunk_list;
-        chunk_list = chunk;
-        ++chunks;
-        cursor = memory + chunk_header;
-        limit = cursor + per_chunk * size;
-    }
+void* Atom_pool::allocate_from_new_chunk() {
+    // The chunk header takes one alignment unit, the blocks follow it.
+    char* memory = static_cast<char*>(new_chunk(chunk_bytes_for(size)));
+    Chunk* chunk = reinterpret_cast<Chunk*>(memory);
+    chunk->next = chunk_list;
+    chunk_list = chunk;
+    ++chunks;
+    cursor = memory + chunk_header;
+    limit = cursor + per_chunk * size;
     void* block = cursor;
     cursor += size;
     return block;
 }
 
-void Atom_pool::deallocate(void* block) noexcept {
-    if (block == nullptr) return;
-    Free_block* freed = static_cast<Free_block*>(block);
-    freed->next = free_list;
-    free_list = freed;
-}
+thread_local Atom_pool* Atom_pool::thread_pool = nullptr;
 
-Atom_pool& Atom_pool::for_atoms() {
-    // Kept until the process ends: atoms may be destroyed by static
-    // destructors, after the thread's own objects are gone.
-    thread_local Atom_pool* pool = new Atom_pool(sizeof(Atom));
-    return *pool;
+Atom_pool& Atom_pool::create_for_thread() {
+    thread_pool = new Atom_pool(sizeof(Atom));
+    return *thread_pool;
 }

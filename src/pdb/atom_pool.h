@@ -25,10 +25,27 @@ public:
 
     // A block of block_size() bytes; throws std::bad_alloc when no memory
     // is left.
-    void* allocate();
+    void* allocate() {
+        if (free_list != nullptr) {
+            Free_block* block = free_list;
+            free_list = block->next;
+            return block;
+        }
+        if (cursor != limit) {
+            void* block = cursor;
+            cursor += size;
+            return block;
+        }
+        return allocate_from_new_chunk();
+    }
     // Gives back a block taken from this pool (or from another pool of the
     // same block size that outlives it); nullptr is ignored.
-    void deallocate(void* block) noexcept;
+    void deallocate(void* block) noexcept {
+        if (block == nullptr) return;
+        Free_block* freed = static_cast<Free_block*>(block);
+        freed->next = free_list;
+        free_list = freed;
+    }
 
     std::size_t block_size() const { return size; }
     // Blocks that one chunk holds.
@@ -38,9 +55,18 @@ public:
 
     // The pool behind Atom's allocation on the calling thread; created on
     // first use and kept until the process ends.
-    static Atom_pool& for_atoms();
+    static Atom_pool& for_atoms() {
+        Atom_pool* pool = thread_pool;
+        return pool != nullptr ? *pool : create_for_thread();
+    }
 
 private:
+    void* allocate_from_new_chunk();
+    static Atom_pool& create_for_thread();
+    // Kept until the process ends: atoms may be destroyed by static
+    // destructors, after the thread's own objects are gone.
+    static thread_local Atom_pool* thread_pool;
+
     struct Free_block {
         Free_block* next;
     };

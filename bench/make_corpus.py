@@ -16,6 +16,11 @@ three corpora, each as an input list (absolute paths) and a name list:
            protein residues, so that the ring assignment walks every record
            and the classification runs.
 
+  damaged  copies of ligand-first entries in which records are damaged at
+           random (fields blanked, cut short, odd numbers, stray signs and
+           exponents, carriage returns), for checking that two builds print
+           the same bytes (bench/compare_outputs.sh); not timed.
+
 For each corpus it also writes CORPUS.stats (bytes, record count and file
 count of the listed files, in list order with repetitions counted) and
 CORPUS_x10.txt, the same list repeated ten times.
@@ -145,6 +150,36 @@ def write_entry(path, first, residues, target_bytes, models, rng):
         handle.write("\n")
 
 
+ODD_TEXTS = ["", " ", "e", "E", "e5", "E-3", "e+", ".", "-", "+", "-.", "1.", "0x1", "nan", "inf",
+             "0000.123", "99999999999999999999", "123456789012345678901234", "1.2.3", "\t",
+             "1e400", "-1e400", "12345678901234567", "9007199254740993", "2147483648",
+             "-2147483649", "abc", "-0.000", "+12.5", "5.", "00000000000000000001"]
+
+
+def damage(source, path, rng, keep=3000):
+    """The first `keep` lines of source with most records damaged at random."""
+    with open(source, "r", encoding="latin-1") as handle:
+        lines = [line.rstrip("\n") for _, line in zip(range(keep), handle)]
+    out = []
+    for line in lines:
+        if line.startswith(RECORD_PREFIXES) and rng.random() < 0.5:
+            line = line.ljust(80)
+            for _ in range(rng.randint(1, 3)):
+                kind = rng.random()
+                a = rng.randint(0, 79)
+                if kind < 0.5:
+                    line = line[:a] + rng.choice(ODD_TEXTS) + line[min(80, a + rng.randint(1, 10)):]
+                elif kind < 0.7:
+                    line = line[:a] + " " * rng.randint(1, 8) + line[a + rng.randint(1, 8):]
+                elif kind < 0.8:
+                    line = line[:rng.randint(0, 90)]
+                else:
+                    line = line[:a] + rng.choice("0123456789-+. eE") + line[a + 1:]
+        out.append(line + ("\r" if rng.random() < 0.02 else ""))
+    with open(path, "w", encoding="latin-1") as handle:
+        handle.write("\n".join(out) + "\n")
+
+
 def sizes(count, low, high, rng):
     """Sizes spread evenly on a log scale from low to high, shuffled."""
     if count == 1:
@@ -159,6 +194,8 @@ def stats(paths):
     total_records = 0
     cache = {}
     for path in paths:
+        if not os.path.isfile(path):
+            continue
         if path not in cache:
             with open(path, "rb") as handle:
                 data = handle.read()
@@ -239,6 +276,14 @@ def main():
     write_corpus(out_dir, "real", real * 20, "benzene")
     write_corpus(out_dir, "full", full, "benzene")
     write_corpus(out_dir, "ligand", ligand, "cyclohexane")
+
+    damaged = []
+    for i in range(max(1, int(round(12 * args.scale)))):
+        path = os.path.join(entries_dir, "damaged_%03d.pdb" % i)
+        damage(ligand[i % len(ligand)], path, rng)
+        damaged.append(path)
+    write_corpus(out_dir, "damaged", damaged + ["", os.path.join(out_dir, "missing.pdb"), out_dir],
+                 "cyclohexane")
 
     # One 4 MB entry on its own, for the memory bound of a single file.
     big = os.path.join(entries_dir, "single_4mb.pdb")

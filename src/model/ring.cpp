@@ -1,6 +1,7 @@
 #include "model/ring.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <iostream>
 #include <limits>
@@ -30,6 +31,37 @@ bool contains(const std::vector<std::string>& names, std::string_view name) {
         if (accepted == name) return true;
     }
     return false;
+}
+
+// A name of at most 7 bytes as one number: its bytes and its length. Two
+// such names are equal exactly when their keys are.
+constexpr std::size_t max_key_length = 7;
+
+std::uint64_t name_key(std::string_view name) {
+    std::uint64_t key = static_cast<std::uint64_t>(name.size()) << 56;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        key |= static_cast<std::uint64_t>(static_cast<unsigned char>(name[i])) << (8 * i);
+    }
+    return key;
+}
+
+// The accepted names of the ligand's ring positions as keys, in position
+// order, so that the first key equal to an atom's gives the first position
+// that accepts its name. Built once per file: every record's name is
+// compared with it.
+struct Accepted_key {
+    std::uint64_t key;
+    int position;
+};
+
+void build_keys(const std::vector<std::vector<std::string>>& accepted, int positions,
+                std::vector<Accepted_key>& keys) {
+    keys.clear();
+    for (int p = 0; p < positions; ++p) {
+        for (const std::string& name : accepted[static_cast<std::size_t>(p)]) {
+            if (name.size() <= max_key_length) keys.push_back({name_key(name), p});
+        }
+    }
 }
 
 }  // namespace
@@ -69,6 +101,8 @@ bool Ring::assign_ring_atoms(const std::vector<Atom*>& atoms, Atom** slots, int 
     bool found[max_ring_size] = {false, false, false, false, false, false};
     // The ligand's accepted names, looked up once the first record has named it.
     const std::vector<std::vector<std::string>>* accepted = nullptr;
+    int positions = 0;
+    std::vector<Accepted_key> keys;
 
     for (Atom* atom : atoms) {
         if (accepted == nullptr) {
@@ -81,19 +115,32 @@ bool Ring::assign_ring_atoms(const std::vector<Atom*>& atoms, Atom** slots, int 
                 return false;
             }
             accepted = &entry->second;
+            positions = std::min(size, static_cast<int>(accepted->size()));
+            build_keys(*accepted, positions, keys);
         }
         // A record whose coordinates could not all be read never fills a
         // ring position: the ring would be classified from half-read data.
         if (!atom->has_coordinates()) continue;
 
         const std::string_view name = strip_view(atom->atom_name);
-        const int positions = std::min(size, static_cast<int>(accepted->size()));
-        for (int p = 0; p < positions; ++p) {
-            if (contains((*accepted)[static_cast<std::size_t>(p)], name)) {
-                if (!filler(atom, found[p], slots[p])) return false;
-                break;
+        int position = -1;
+        if (name.size() <= max_key_length) {
+            const std::uint64_t key = name_key(name);
+            for (const Accepted_key& accepted_key : keys) {
+                if (accepted_key.key == key) {
+                    position = accepted_key.position;
+                    break;
+                }
+            }
+        } else {
+            for (int p = 0; p < positions; ++p) {
+                if (contains((*accepted)[static_cast<std::size_t>(p)], name)) {
+                    position = p;
+                    break;
+                }
             }
         }
+        if (position >= 0 && !filler(atom, found[position], slots[position])) return false;
     }
 
     for (int p = 0; p < size; ++p) {

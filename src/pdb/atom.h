@@ -1,6 +1,7 @@
 #ifndef RINGCONF_PDB_ATOM_H
 #define RINGCONF_PDB_ATOM_H
 
+#include <cstddef>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -13,6 +14,11 @@
 class Atom {
 public:
     Atom();
+
+    // Atoms are allocated from a pool (see atom_pool.h); new and delete are
+    // used as for any object.
+    static void* operator new(std::size_t bytes);
+    static void operator delete(void* block, std::size_t bytes) noexcept;
 
     void set_line_number(std::uint64_t n) { line_number = n; }
 

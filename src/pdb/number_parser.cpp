@@ -47,6 +47,31 @@ bool extract_int(const char*& pos, const char* end, int& value) {
         negative = *pos == '-';
         ++pos;
     }
+
+    // Common case: at most 18 digits, which cannot overflow a long.
+    {
+        const char* digits_end = pos;
+        long magnitude = 0;
+        while (digits_end != end && is_digit(*digits_end) && digits_end - pos < 19) {
+            magnitude = magnitude * 10 + (*digits_end - '0');
+            ++digits_end;
+        }
+        const std::ptrdiff_t count = digits_end - pos;
+        if (count > 0 && count <= 18 && (digits_end == end || !is_digit(*digits_end))) {
+            pos = digits_end;
+            const long as_long = negative ? -magnitude : magnitude;
+            if (as_long < INT_MIN) {
+                value = INT_MIN;
+                return false;
+            }
+            if (as_long > INT_MAX) {
+                value = INT_MAX;
+                return false;
+            }
+            value = static_cast<int>(as_long);
+            return true;
+        }
+    }
     // Accumulate as the stream does, in the magnitude range of a long.
     const unsigned long limit =
         negative ? static_cast<unsigned long>(LONG_MAX) + 1UL : static_cast<unsigned long>(LONG_MAX);
@@ -100,6 +125,41 @@ bool extract_double(const char*& pos, const char* end, double& value) {
     if (*pos == '-' || *pos == '+') {
         negative = *pos == '-';
         ++pos;
+    }
+
+    // Common case, as in coordinate columns: digits, an optional point and
+    // digits, at most 18 digits in all, no exponent. The mantissa is then
+    // exact, and when it is at most 2^53 one division by an exact power of
+    // ten gives the correctly rounded value, the one strtod gives.
+    {
+        const char* p = pos;
+        std::uint64_t mantissa = 0;
+        while (p != end && is_digit(*p)) {
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
+            ++p;
+            if (p - pos > 18) break;
+        }
+        const std::ptrdiff_t integer_digits = p - pos;
+        std::ptrdiff_t fraction = 0;
+        if (integer_digits <= 18 && p != end && *p == '.') {
+            ++p;
+            const char* const fraction_start = p;
+            while (p != end && is_digit(*p)) {
+                mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
+                ++p;
+                if (integer_digits + (p - fraction_start) > 18) break;
+            }
+            fraction = p - fraction_start;
+        }
+        const std::ptrdiff_t digits = integer_digits + fraction;
+        if (digits > 0 && digits <= 18 && mantissa <= (std::uint64_t{1} << 53) &&
+            (p == end || (!is_digit(*p) && *p != 'e' && *p != 'E'))) {
+            pos = p;
+            const double magnitude =
+                static_cast<double>(mantissa) / exact_powers_of_ten[fraction];
+            value = negative ? -magnitude : magnitude;
+            return true;
+        }
     }
 
     // The characters a stream accepts: digits with at most one decimal

@@ -1,0 +1,101 @@
+// Which ring position an atom fills is decided by its trimmed name: the
+// first position whose accepted names hold it. Names of every length take
+// part, those too long for a record's four columns included.
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "analysers/cyclohexane.h"
+#include "model/molecule.h"
+#include "pdb/atom.h"
+
+namespace {
+
+class Probe : public Cyclohexane {
+public:
+    Probe() : Cyclohexane("probe.pdb") {}
+    using Six_atom_ring::ring_atoms;
+};
+
+class Capture_cerr {
+public:
+    Capture_cerr() : saved(std::cerr.rdbuf(text.rdbuf())) {}
+    ~Capture_cerr() { std::cerr.rdbuf(saved); }
+    std::string str() const { return text.str(); }
+
+private:
+    std::ostringstream text;
+    std::streambuf* saved;
+};
+
+class RingAssignmentNames : public testing::Test {
+protected:
+    void SetUp() override {
+        saved = Molecule::atom_names;
+        // Two naming variants; "C1" is accepted at positions 0 and 3 (the
+        // first wins), position 2 also accepts a name of nine characters.
+        Molecule::atom_names["LIG"] = {{"C1", "X1"},   {"C2", "X2"}, {"C3", "CARBON003"},
+                                       {"C4", "C1"},   {"C5", "X5"}, {"O5", " O5"}};
+    }
+    void TearDown() override {
+        Molecule::atom_names = saved;
+        for (Atom* atom : atoms) delete atom;
+    }
+
+    void add(const std::string& name, double x = 0.0) {
+        Atom* atom = new Atom();
+        atom->residue_name = "LIG";
+        atom->atom_name = name;
+        atom->coordinates.x = x;
+        atom->coordinates_read = true;
+        atoms.push_back(atom);
+    }
+
+    std::map<std::string, std::vector<std::vector<std::string>>> saved;
+    std::vector<Atom*> atoms;
+};
+
+TEST_F(RingAssignmentNames, TrimmedNamesOfAnyLengthFillTheFirstAcceptingPosition) {
+    add(" X2 ", 2);
+    add("C1", 1);
+    add("  CARBON003\t", 3);  // trimmed, longer than a record's columns
+    add("CA", 99);            // no ring atom
+    add("C4 ", 4);
+    add("X5", 5);
+    add("O5", 6);
+    Probe ring;
+    Capture_cerr errors;
+    ASSERT_TRUE(ring.initialize(atoms)) << errors.str();
+    const double expected[] = {1, 2, 3, 4, 5, 6};
+    for (int p = 0; p < 6; ++p) EXPECT_EQ(ring.ring_atoms[p]->coordinates.x, expected[p]) << p;
+}
+
+TEST_F(RingAssignmentNames, ANameAcceptedTwiceStillGoesToItsFirstPosition) {
+    // Both "C1" atoms go to position 0: the second is a duplicate there,
+    // even though position 3 also accepts the name.
+    for (const char* name : {"C1", "C2", "C3", "C1", "C5", "O5"}) add(name);
+    Probe ring;
+    Capture_cerr errors;
+    EXPECT_FALSE(ring.initialize(atoms));
+    EXPECT_EQ(errors.str(), "C1 atom found twice!\n");
+}
+
+TEST_F(RingAssignmentNames, NamesThatDifferOnlyInLengthOrInnerBytesDoNotMatch) {
+    // Keys must tell "C" from "C\0" and " O5" (accepted as written, with
+    // its blank) from "O5" only after trimming.
+    add(std::string("C1\0", 3));
+    add("C2");
+    add("C3");
+    add("C4");
+    add("C5");
+    add("O");
+    Probe ring;
+    Capture_cerr errors;
+    EXPECT_FALSE(ring.initialize(atoms));
+    EXPECT_EQ(errors.str(), "Not all atoms were found!\n");
+}
+
+}  // namespace

@@ -44,7 +44,8 @@ Atom_pool::Atom_pool(std::size_t block_size)
       chunk_list(nullptr),
       cursor(nullptr),
       limit(nullptr),
-      chunks(0) {}
+      chunks(0),
+      in_use(0) {}
 
 Atom_pool::~Atom_pool() {
     while (chunk_list != nullptr) {

@@ -26,6 +26,7 @@ public:
     // A block of block_size() bytes; throws std::bad_alloc when no memory
     // is left.
     void* allocate() {
+        ++in_use;
         if (free_list != nullptr) {
             Free_block* block = free_list;
             free_list = block->next;
@@ -42,6 +43,7 @@ public:
     // same block size that outlives it); nullptr is ignored.
     void deallocate(void* block) noexcept {
         if (block == nullptr) return;
+        --in_use;
         Free_block* freed = static_cast<Free_block*>(block);
         freed->next = free_list;
         free_list = freed;
@@ -52,6 +54,8 @@ public:
     std::size_t blocks_per_chunk() const { return per_chunk; }
     // Chunks taken from the system so far.
     std::size_t chunk_count() const { return chunks; }
+    // Blocks taken from this pool and not given back to it.
+    std::size_t blocks_in_use() const { return in_use; }
 
     // The pool behind Atom's allocation on the calling thread; created on
     // first use and kept until the process ends.
@@ -81,6 +85,7 @@ private:
     char* cursor;  // next never-used block of the newest chunk
     char* limit;   // end of the newest chunk
     std::size_t chunks;
+    std::size_t in_use;
 };
 
 #endif

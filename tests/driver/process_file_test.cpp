@@ -3,10 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdlib>
 #include <iostream>
-#include <new>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -15,45 +12,12 @@
 #include "driver/application.h"
 #include "model/molecule.h"
 #include "pdb/atom.h"
+#include "pdb/atom_pool.h"
 #include "support/temp_dir.h"
 
 using testing_support::Temp_dir;
 
-// Every delete of this program is noted while `tracking` is on, so that a
-// test can tell which objects were destroyed.
 namespace {
-bool tracking = false;
-std::array<void*, 8192> freed;
-std::size_t freed_count = 0;
-}  // namespace
-
-namespace {
-void note_and_free(void* p) noexcept {
-    if (tracking && p != nullptr && freed_count < freed.size()) freed[freed_count++] = p;
-    std::free(p);
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-    void* p = std::malloc(size == 0 ? 1 : size);
-    if (p == nullptr) throw std::bad_alloc();
-    return p;
-}
-void operator delete(void* p) noexcept {
-    note_and_free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    note_and_free(p);
-}
-
-namespace {
-
-bool was_freed(const void* p) {
-    for (std::size_t i = 0; i < freed_count; ++i) {
-        if (freed[i] == p) return true;
-    }
-    return false;
-}
 
 struct Seen_atom {
     std::string name;
@@ -140,19 +104,23 @@ class Process_file : public ::testing::Test {
     // Runs process_file with the streams captured and deletes tracked.
     bool process(Stand_in& molecule, const std::string& path) {
         Captured_streams captured;
-        freed_count = 0;
-        tracking = true;
+        atoms_before = Atom_pool::for_atoms().blocks_in_use();
         const bool result = application.process_file(&molecule, path);
-        tracking = false;
+        atoms_after = Atom_pool::for_atoms().blocks_in_use();
         out = captured.out.str();
         out_flushes = captured.out.flushes;
         err = captured.err.str();
         return result;
     }
 
+    // Every atom that process_file created has been destroyed again.
     void expect_all_handed_atoms_freed(const Stand_in& molecule) {
-        for (const Atom* atom : molecule.handed) EXPECT_TRUE(was_freed(atom));
+        EXPECT_FALSE(molecule.handed.empty());
+        EXPECT_EQ(atoms_after, atoms_before);
     }
+
+    std::size_t atoms_before = 0;
+    std::size_t atoms_after = 0;
 
     char program[9] = "ringconf";
     char* program_argv[2] = {program, nullptr};

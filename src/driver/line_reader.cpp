@@ -9,7 +9,9 @@
 
 namespace {
 
-constexpr std::size_t read_size = 256 * 1024;
+// One read call per 64 KiB: measured faster here than larger reads, whose
+// copy out of the page cache no longer stays in the cache.
+constexpr std::size_t read_size = 64 * 1024;
 
 }  // namespace
 

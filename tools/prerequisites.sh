@@ -22,11 +22,13 @@ ensure_prerequisites() {
 }
 
 # What the reliability checks of run_tests.sh need on top: valgrind for the
-# leak check, clang with its runtime (libFuzzer, sanitizers) for the fuzz
+# leak check, GNU time for the peak memory of the soak runs, clang with its
+# runtime (libFuzzer, sanitizers) for the fuzz
 # targets.
 ensure_check_prerequisites() {
     local missing=()
     command -v valgrind >/dev/null 2>&1 || missing+=(valgrind)
+    [ -x /usr/bin/time ] || missing+=(time)
     command -v clang++ >/dev/null 2>&1 || missing+=(clang)
     if ! compgen -G "/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a" >/dev/null; then
         missing+=(libclang-rt-14-dev)

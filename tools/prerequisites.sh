@@ -23,8 +23,7 @@ ensure_prerequisites() {
 
 # What the reliability checks of run_tests.sh need on top: valgrind for the
 # leak check, GNU time for the peak memory of the soak runs, clang with its
-# runtime (libFuzzer, sanitizers) for the fuzz
-# targets.
+# runtime (libFuzzer, sanitizers) for the fuzz targets.
 ensure_check_prerequisites() {
     local missing=()
     command -v valgrind >/dev/null 2>&1 || missing+=(valgrind)

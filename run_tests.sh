@@ -24,18 +24,27 @@ echo "== Sanitizer build (ASan + UBSan) and tests"
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DRINGCONF_SANITIZE=ON \
     -DRINGCONF_BUILD_BENCH=OFF
 cmake --build build-sanitize -j "$jobs"
-# Every report ends the process abnormally, leaks included, and is also
-# written to a log file: a report in a child process whose status a test does
-# not look at still fails the run below.
-sanitizer_logs=$(mktemp -d)
-trap 'rm -rf "$sanitizer_logs"' EXIT
+# Every report ends the process abnormally (SIGABRT), leaks included.
+# AddressSanitizer and LeakSanitizer also write theirs to log files, so that a
+# report in a child process whose status a test does not look at still fails
+# the run; reports printed by the test programs themselves (UndefinedBehavior-
+# Sanitizer writes to standard error) are looked for in the ctest log.
+sanitizer_work=$(mktemp -d)
+trap 'rm -rf "$sanitizer_work"' EXIT
+sanitizer_logs="$sanitizer_work/reports"
+mkdir "$sanitizer_logs"
 export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1:log_path=$sanitizer_logs/asan"
 export UBSAN_OPTIONS="halt_on_error=1:abort_on_error=1:print_stacktrace=1:log_path=$sanitizer_logs/ubsan"
 export LSAN_OPTIONS="log_path=$sanitizer_logs/lsan"
-ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+ctest --test-dir build-sanitize --output-on-failure -j "$jobs" \
+    --output-log "$sanitizer_work/ctest.log"
 if compgen -G "$sanitizer_logs/*" >/dev/null; then
     echo "Sanitizer reports:" >&2
     cat "$sanitizer_logs"/* >&2
+    exit 1
+fi
+if grep -E "runtime error:|ERROR: (Address|Leak)Sanitizer" "$sanitizer_work/ctest.log" >&2; then
+    echo "Sanitizer reports in the test output (above)" >&2
     exit 1
 fi
 unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS

@@ -1,15 +1,58 @@
 #!/usr/bin/env bash
-# Builds ringconf and runs every test. Usage: ./run_tests.sh
+# Builds ringconf and runs every check: the test suite in the normal build and
+# again under AddressSanitizer + UndefinedBehaviorSanitizer, the valgrind leak
+# check, the soak run and short fuzz runs. Any failure or sanitizer report
+# fails the whole run. Usage: ./run_tests.sh
 set -euo pipefail
 cd "$(dirname "$0")"
 
 # shellcheck source=tools/prerequisites.sh
 source tools/prerequisites.sh
 ensure_prerequisites
+ensure_check_prerequisites
 
 jobs=$(nproc 2>/dev/null || echo 2)
+if [ "$jobs" -gt 8 ]; then jobs=8; fi
+start=$SECONDS
 
 echo "== Release build and tests"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
+
+echo "== Sanitizer build (ASan + UBSan) and tests"
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DRINGCONF_SANITIZE=ON \
+    -DRINGCONF_BUILD_BENCH=OFF
+cmake --build build-sanitize -j "$jobs"
+# Every report ends the process abnormally (SIGABRT), leaks included.
+# AddressSanitizer and LeakSanitizer also write theirs to log files, so that a
+# report in a child process whose status a test does not look at still fails
+# the run; reports printed by the test programs themselves (UndefinedBehavior-
+# Sanitizer writes to standard error) are looked for in the ctest log.
+sanitizer_work=$(mktemp -d)
+trap 'rm -rf "$sanitizer_work"' EXIT
+sanitizer_logs="$sanitizer_work/reports"
+mkdir "$sanitizer_logs"
+export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1:log_path=$sanitizer_logs/asan"
+export UBSAN_OPTIONS="halt_on_error=1:abort_on_error=1:print_stacktrace=1:log_path=$sanitizer_logs/ubsan"
+export LSAN_OPTIONS="log_path=$sanitizer_logs/lsan"
+ctest --test-dir build-sanitize --output-on-failure -j "$jobs" \
+    --output-log "$sanitizer_work/ctest.log"
+if compgen -G "$sanitizer_logs/*" >/dev/null; then
+    echo "Sanitizer reports:" >&2
+    cat "$sanitizer_logs"/* >&2
+    exit 1
+fi
+if grep -E "runtime error:|ERROR: (Address|Leak)Sanitizer" "$sanitizer_work/ctest.log" >&2; then
+    echo "Sanitizer reports in the test output (above)" >&2
+    exit 1
+fi
+unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS
+
+echo "== Leak check (valgrind)"
+tools/leak_check.sh build/ringconf
+
+echo "== Fuzz targets: regression inputs and short runs"
+tools/fuzz.sh
+
+echo "== All checks passed in $((SECONDS - start)) s"

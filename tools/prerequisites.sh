@@ -21,3 +21,27 @@ ensure_prerequisites() {
         return 1
     fi
 }
+
+# What the reliability checks of run_tests.sh need on top: valgrind for the
+# leak check, GNU time for the peak memory of the soak runs, clang with its
+# runtime (libFuzzer, sanitizers) for the fuzz targets.
+ensure_check_prerequisites() {
+    local missing=()
+    command -v valgrind >/dev/null 2>&1 || missing+=(valgrind)
+    [ -x /usr/bin/time ] || missing+=(time)
+    command -v clang++ >/dev/null 2>&1 || missing+=(clang)
+    if ! compgen -G "/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a" >/dev/null; then
+        missing+=(libclang-rt-14-dev)
+    fi
+    if [ ${#missing[@]} -eq 0 ]; then
+        return 0
+    fi
+    if [ "$(id -u)" -eq 0 ] && command -v apt-get >/dev/null 2>&1; then
+        echo "Installing missing packages: ${missing[*]}"
+        apt-get update -qq
+        DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+    else
+        echo "Missing packages: ${missing[*]} (install them, e.g. with apt-get install ${missing[*]})" >&2
+        return 1
+    fi
+}

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets (clang, libFuzzer, ASan + UBSan), replays the kept
+# regression inputs, then fuzzes every target for a bounded time, all targets
+# side by side. An input that crashes a target is copied to
+# tests/fuzz_regressions/<target>/ (commit it with the fix) and fails the run.
+# Usage: tools/fuzz.sh [seconds per target]   (default 30; longer on demand)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+seconds=${1:-30}
+build="$root/build-fuzz"
+targets=(atom_record name_list pdb_run)
+declare -A max_len=([atom_record]=512 [name_list]=4096 [pdb_run]=16384)
+
+jobs=$(nproc 2>/dev/null || echo 2)
+if [ "$jobs" -gt 8 ]; then jobs=8; fi
+cmake -S "$root/fuzz" -B "$build" -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+cmake --build "$build" -j "$jobs" >/dev/null
+
+export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=1"
+export UBSAN_OPTIONS="halt_on_error=1:abort_on_error=1:print_stacktrace=1"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failed=0
+
+# Regression inputs: each file is run once and must pass.
+for target in "${targets[@]}"; do
+    regressions="$root/tests/fuzz_regressions/$target"
+    if compgen -G "$regressions/*" >/dev/null; then
+        count=$(find "$regressions" -type f | wc -l)
+        if "$build/fuzz_$target" "$regressions"/* >"$work/$target.replay" 2>&1; then
+            echo "ok   $target: $count regression inputs replayed"
+        else
+            echo "FAIL $target: a regression input fails again" >&2
+            tail -n 40 "$work/$target.replay" >&2
+            failed=1
+        fi
+    fi
+done
+
+# Fuzzing: a fresh corpus folder per target, seeded from the committed one,
+# so that the run leaves the repository's corpus as it was.
+pids=()
+for target in "${targets[@]}"; do
+    mkdir -p "$work/corpus_$target" "$work/artifacts_$target"
+    cp "$root/fuzz/corpus/$target"/* "$work/corpus_$target"/
+    "$build/fuzz_$target" "$work/corpus_$target" -max_total_time="$seconds" \
+        -max_len="${max_len[$target]}" -timeout=10 -rss_limit_mb=2048 \
+        -artifact_prefix="$work/artifacts_$target/" -print_final_stats=1 \
+        >"$work/$target.log" 2>&1 &
+    pids+=($!)
+done
+for i in "${!targets[@]}"; do
+    target=${targets[$i]}
+    status=0
+    wait "${pids[$i]}" || status=$?
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/$target.log")
+    if [ "$status" -eq 0 ]; then
+        echo "ok   $target: ${runs:-?} executions in ${seconds} s, no crash"
+    else
+        echo "FAIL $target: the fuzzer stopped with status $status" >&2
+        grep -v '^#' "$work/$target.log" | tail -n 60 >&2
+        mkdir -p "$root/tests/fuzz_regressions/$target"
+        for artifact in "$work/artifacts_$target"/*; do
+            [ -e "$artifact" ] || continue
+            cp "$artifact" "$root/tests/fuzz_regressions/$target/"
+            echo "     kept as tests/fuzz_regressions/$target/$(basename "$artifact")" >&2
+        done
+        failed=1
+    fi
+done
+exit "$failed"

@@ -1,6 +1,20 @@
 # Checks for what building and testing ringconf needs and, when run as root
 # on a Debian machine, installs what is missing.
 
+# Installs the named Debian packages when run as root, else names them and
+# fails. Nothing to do without arguments.
+install_missing() {
+    [ $# -eq 0 ] && return 0
+    if [ "$(id -u)" -eq 0 ] && command -v apt-get >/dev/null 2>&1; then
+        echo "Installing missing packages: $*"
+        apt-get update -qq
+        DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$@"
+    else
+        echo "Missing packages: $* (install them, e.g. with apt-get install $*)" >&2
+        return 1
+    fi
+}
+
 ensure_prerequisites() {
     local missing=()
     command -v cmake >/dev/null 2>&1 || missing+=(cmake)
@@ -9,17 +23,7 @@ ensure_prerequisites() {
     [ -f /usr/include/gmock/gmock.h ] || missing+=(libgmock-dev)
     [ -f /usr/include/benchmark/benchmark.h ] || missing+=(libbenchmark-dev)
     [ -f /usr/include/zlib.h ] || missing+=(zlib1g-dev)
-    if [ ${#missing[@]} -eq 0 ]; then
-        return 0
-    fi
-    if [ "$(id -u)" -eq 0 ] && command -v apt-get >/dev/null 2>&1; then
-        echo "Installing missing packages: ${missing[*]}"
-        apt-get update -qq
-        DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
-    else
-        echo "Missing packages: ${missing[*]} (install them, e.g. with apt-get install ${missing[*]})" >&2
-        return 1
-    fi
+    install_missing "${missing[@]}"
 }
 
 # What the reliability checks of run_tests.sh need on top: valgrind for the
@@ -33,15 +37,5 @@ ensure_check_prerequisites() {
     if ! compgen -G "/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a" >/dev/null; then
         missing+=(libclang-rt-14-dev)
     fi
-    if [ ${#missing[@]} -eq 0 ]; then
-        return 0
-    fi
-    if [ "$(id -u)" -eq 0 ] && command -v apt-get >/dev/null 2>&1; then
-        echo "Installing missing packages: ${missing[*]}"
-        apt-get update -qq
-        DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
-    else
-        echo "Missing packages: ${missing[*]} (install them, e.g. with apt-get install ${missing[*]})" >&2
-        return 1
-    fi
+    install_missing "${missing[@]}"
 }

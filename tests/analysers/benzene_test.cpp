@@ -25,23 +25,12 @@ std::vector<Point_3D> hexagon(int lifted = -1, double lift = 0.0) {
     return points;
 }
 
-// As in the cyclohexane tests: positions 2 and 5 lie exactly z2 and z5 from
-// both planes through 0, 1 and 3 and through 0, 1 and 4.
-std::vector<Point_3D> seat(double z2, double z5) {
-    return {{2, 0, 0}, {1, 2, 0}, {-1, 2, z2}, {-2, 0, 0}, {-1, -2, 0}, {1, -2, z5}};
-}
+using ring_probe::seat;
 
-struct Analysed {
-    std::int16_t code;
-    bool plane_found;
-    int plane_index;
-};
+using ring_probe::Analysed;
 
 Analysed analyse(const std::vector<Point_3D>& points) {
-    Probe ring;
-    EXPECT_TRUE(fill(ring, ligand, points));
-    EXPECT_TRUE(ring.analyse());
-    return {ring.get_conformation(), ring.plane_found, ring.plane_index};
+    return ring_probe::analyse_points<Benzene>(ligand, points);
 }
 
 const std::int16_t flat = 2;

@@ -18,34 +18,12 @@ using Probe = ring_probe::Probe<Cyclohexane>;
 
 const char* const ligand = "CHX";
 
-std::string name_of(std::int16_t code) {
-    for (const auto& entry : Molecule::conformations) {
-        // Codes 3 and 4 are shared with the five-ring names in this program.
-        if (entry.second == code && entry.first != "ENVELOPE" && entry.first != "TWIST") {
-            return entry.first;
-        }
-    }
-    return "?";
-}
+using ring_probe::seat;
 
-// Positions 0, 1, 3 and 4 lie in z = 0 and the plane through 0, 1 and 3 (and
-// the one through 0, 1 and 4) has the normal (0, 0, -8): a power of two, so
-// the signed distance of positions 2 and 5 is exactly -z.
-std::vector<Point_3D> seat(double z2, double z5) {
-    return {{2, 0, 0}, {1, 2, 0}, {-1, 2, z2}, {-2, 0, 0}, {-1, -2, 0}, {1, -2, z5}};
-}
-
-struct Analysed {
-    std::string name;
-    bool plane_found;
-    int plane_index;
-};
+using ring_probe::Analysed;
 
 Analysed analyse(const std::vector<Point_3D>& points) {
-    Probe ring;
-    EXPECT_TRUE(fill(ring, ligand, points));
-    EXPECT_TRUE(ring.analyse());
-    return {name_of(ring.get_conformation()), ring.plane_found, ring.plane_index};
+    return ring_probe::analyse_points<Cyclohexane>(ligand, points, {"ENVELOPE", "TWIST"});
 }
 
 TEST(Cyclohexane, RegistersItsNamesOnceWithFixedCodes) {

@@ -18,27 +18,10 @@ using Probe = ring_probe::Probe<Cyclopentane>;
 
 const char* const ligand = "CPN";
 
-std::string name_of(std::int16_t code) {
-    for (const auto& entry : Molecule::conformations) {
-        // Codes 3 and 4 are shared with the six-ring names in this program.
-        if (entry.second == code && entry.first != "CHAIR" && entry.first != "TWISTED BOAT") {
-            return entry.first;
-        }
-    }
-    return "?";
-}
-
-struct Analysed {
-    std::string name;
-    bool plane_found;
-    int plane_index;
-};
+using ring_probe::Analysed;
 
 Analysed analyse(const std::vector<Point_3D>& points) {
-    Probe ring;
-    EXPECT_TRUE(fill(ring, ligand, points));
-    EXPECT_TRUE(ring.analyse());
-    return {name_of(ring.get_conformation()), ring.plane_found, ring.plane_index};
+    return ring_probe::analyse_points<Cyclopentane>(ligand, points, {"CHAIR", "TWISTED BOAT"});
 }
 
 // Positions 0 to 3 lie in z = 0; the plane through 0, 1 and 2 has the normal

@@ -1,8 +1,11 @@
 #ifndef RINGCONF_TESTS_ANALYSERS_RING_PROBE_H
 #define RINGCONF_TESTS_ANALYSERS_RING_PROBE_H
 
+#include <cstdint>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "geometry/point_3D.h"
 #include "model/molecule.h"
@@ -47,6 +50,46 @@ class Probe : public Analyser {
     using Analyser::plane_found;
     using Analyser::plane_index;
 };
+
+// The registry name of a code. Test programs that build both ring sizes
+// register codes 3 and 4 twice; the names of the other ring size are passed
+// over.
+inline std::string name_of(std::int16_t code, const std::vector<std::string>& other_ring_names) {
+    for (const auto& entry : Molecule::conformations) {
+        if (entry.second != code) continue;
+        bool other = false;
+        for (const std::string& name : other_ring_names) other = other || entry.first == name;
+        if (!other) return entry.first;
+    }
+    return "?";
+}
+
+// What analyse left: the conformation code and its name, and the chosen
+// candidate plane.
+struct Analysed {
+    std::int16_t code;
+    std::string name;
+    bool plane_found;
+    int plane_index;
+};
+
+// Fills a fresh analyser with the points (ring order) and analyses it.
+template <typename Analyser>
+Analysed analyse_points(const std::string& residue, const std::vector<Point_3D>& points,
+                        const std::vector<std::string>& other_ring_names = {}) {
+    Probe<Analyser> ring;
+    EXPECT_TRUE(fill(ring, residue, points));
+    EXPECT_TRUE(ring.analyse());
+    return {ring.get_conformation(), name_of(ring.get_conformation(), other_ring_names),
+            ring.plane_found, ring.plane_index};
+}
+
+// A six-membered ring whose positions 0, 1, 3 and 4 lie in z = 0; the planes
+// through 0, 1 and 3 and through 0, 1 and 4 have the normal (0, 0, -8), a
+// power of two, so positions 2 and 5 lie exactly -z2 and -z5 from both.
+inline std::vector<Point_3D> seat(double z2, double z5) {
+    return {{2, 0, 0}, {1, 2, 0}, {-1, 2, z2}, {-2, 0, 0}, {-1, -2, 0}, {1, -2, z5}};
+}
 
 }  // namespace ring_probe
 

@@ -36,6 +36,21 @@ double convert_with_strtod(const char* begin, const char* end) {
     return std::strtod(big.c_str(), nullptr);
 }
 
+// Stores a number read as a long into an int as the stream does: a value out
+// of the int range gives the nearest limit and a failed read.
+bool store_as_int(long as_long, int& value) {
+    if (as_long < INT_MIN) {
+        value = INT_MIN;
+        return false;
+    }
+    if (as_long > INT_MAX) {
+        value = INT_MAX;
+        return false;
+    }
+    value = static_cast<int>(as_long);
+    return true;
+}
+
 }  // namespace
 
 bool extract_int(const char*& pos, const char* end, int& value) {
@@ -48,28 +63,19 @@ bool extract_int(const char*& pos, const char* end, int& value) {
         ++pos;
     }
 
-    // Common case: at most 18 digits, which cannot overflow a long.
+    // Common case: at most 18 digits, which cannot overflow a long. A
+    // nineteenth digit is left to the general reader below.
     {
         const char* digits_end = pos;
         long magnitude = 0;
-        while (digits_end != end && is_digit(*digits_end) && digits_end - pos < 19) {
+        while (digits_end != end && is_digit(*digits_end) && digits_end - pos < 18) {
             magnitude = magnitude * 10 + (*digits_end - '0');
             ++digits_end;
         }
         const std::ptrdiff_t count = digits_end - pos;
         if (count > 0 && count <= 18 && (digits_end == end || !is_digit(*digits_end))) {
             pos = digits_end;
-            const long as_long = negative ? -magnitude : magnitude;
-            if (as_long < INT_MIN) {
-                value = INT_MIN;
-                return false;
-            }
-            if (as_long > INT_MAX) {
-                value = INT_MAX;
-                return false;
-            }
-            value = static_cast<int>(as_long);
-            return true;
+            return store_as_int(negative ? -magnitude : magnitude, value);
         }
     }
     // Accumulate as the stream does, in the magnitude range of a long.
@@ -104,16 +110,8 @@ bool extract_int(const char*& pos, const char* end, int& value) {
     } else {
         as_long = static_cast<long>(magnitude);
     }
-    if (as_long < INT_MIN) {
-        value = INT_MIN;
-        return false;
-    }
-    if (as_long > INT_MAX) {
-        value = INT_MAX;
-        return false;
-    }
-    value = static_cast<int>(as_long);
-    return !overflow;
+    // An overflow left LONG_MIN or LONG_MAX, which no int holds.
+    return store_as_int(as_long, value);
 }
 
 bool extract_double(const char*& pos, const char* end, double& value) {

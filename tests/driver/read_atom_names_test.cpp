@@ -12,6 +12,7 @@
 #include "driver/application.h"
 #include "model/molecule.h"
 #include "support/temp_dir.h"
+#include "support/fixtures.h"
 
 using testing_support::Temp_dir;
 
@@ -35,17 +36,7 @@ class Command_line {
     std::vector<char*> pointers;
 };
 
-// Captures standard error for the lifetime of the object.
-class Captured_stderr {
-  public:
-    Captured_stderr() : saved(std::cerr.rdbuf(text.rdbuf())) {}
-    ~Captured_stderr() { std::cerr.rdbuf(saved); }
-    std::string str() const { return text.str(); }
-
-  private:
-    std::ostringstream text;
-    std::streambuf* saved;
-};
+using testing_support::Captured_stderr;
 
 class Read_atom_names : public ::testing::Test {
   protected:

@@ -4,6 +4,7 @@
 
 #include "support/child_process.h"
 #include "support/temp_dir.h"
+#include "support/fixtures.h"
 
 namespace {
 
@@ -23,35 +24,9 @@ Run_result run_examples(const Temp_dir& dir, const std::string& type, const std:
                         source_dir() + "/examples/pdb");
 }
 
-const char* const benzene_names =
-    "BEG C01 C02 C03 C04 C05 C06\n"
-    "BEG C1 C2 C3 C4 C5 C6\n"
-    "1C9 C1 C2 C3 C4 C5 C6\n"
-    "JVE C16 C17 C19 C22 C21 C18\n"
-    "LIG C9 C10 C11 C12 C13 C14\n"
-    "336 C17 C29 C30 N32 C39 C41\n"
-    "PHE CG CD1 CE1 CZ CE2 CD2\n"
-    "TYR CG CD1 CE1 CZ CE2 CD2\n"
-    "TRP CD2 CE2 CZ2 CH2 CZ3 CE3\n"
-    "478 C8 C9 C11 C13 C12 C10\n"
-    "PH8 CG CD1 CE1 CZ CE2 CD2\n";
-
-const char* const cyclohexane_names =
-    "JVE C8 N9 C10 C11 C13 C12\n"
-    "336 C1 N12 C9 C6 C4 C13\n"
-    "NAG C1 C2 C3 C4 C5 O5\n"
-    "FX0 C10 C03 C01 C02 C04 C09\n";
-
-const char* const cyclopentane_names =
-    "BEG C28 C29 C30 C37 C34\n"
-    "BEG CB8 CB9 CC0 CC7 CC4\n"
-    "JVE C23 C24 C27 N28 N25\n"
-    "LIG N C7 N1 C8 N2\n"
-    "PRO N CA CB CG CD\n"
-    "TRP CG CD1 NE1 CE2 CD2\n"
-    "478 C1 C4 C2 C25 O6\n"
-    "HIS CG ND1 CE1 NE2 CD2\n"
-    "FX0 C12 C13 C07 C04 C02\n";
+const char* const benzene_names = testing_support::real_benzene_names;
+const char* const cyclohexane_names = testing_support::real_cyclohexane_names;
+const char* const cyclopentane_names = testing_support::real_cyclopentane_names;
 
 TEST(RealDataAnalysis, BenzeneRingsAreAllFlat) {
     Temp_dir dir;

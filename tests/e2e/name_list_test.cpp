@@ -7,6 +7,7 @@
 
 #include "support/child_process.h"
 #include "support/temp_dir.h"
+#include "support/fixtures.h"
 
 using testing_support::Run_result;
 using testing_support::run_ringconf;
@@ -14,14 +15,7 @@ using testing_support::Temp_dir;
 
 namespace {
 
-// A flat six-membered ring of ligand BEN.
-const char* const benzene_pdb =
-    "HETATM    1  C1  BEN A   1       1.390   0.000   0.000  1.00  0.00           C  \n"
-    "HETATM    2  C2  BEN A   1       0.695   1.204   0.000  1.00  0.00           C  \n"
-    "HETATM    3  C3  BEN A   1      -0.695   1.204   0.000  1.00  0.00           C  \n"
-    "HETATM    4  C4  BEN A   1      -1.390   0.000   0.000  1.00  0.00           C  \n"
-    "HETATM    5  C5  BEN A   1      -0.695  -1.204   0.000  1.00  0.00           C  \n"
-    "HETATM    6  C6  BEN A   1       0.695  -1.204   0.000  1.00  0.00           C  \n";
+using testing_support::benzene_pdb;
 
 // A flat five-membered ring of ligand CPN.
 const char* const pentane_pdb =

@@ -21,6 +21,8 @@
 #include "analysers/cyclopentane.h"
 #include "pdb/atom.h"
 
+#include "support/fixtures.h"
+
 namespace {
 
 using Registry = std::map<std::string, std::int16_t>;
@@ -128,17 +130,7 @@ TEST_F(Molecule_registry, TranslationFindsTheFirstNameWithTheCode) {
 // ---------------------------------------------------------------------------
 // The guards of analyse, the same in every analyser.
 
-// Captures standard error for the lifetime of the object.
-class Captured_stderr {
-  public:
-    Captured_stderr() : saved(std::cerr.rdbuf(text.rdbuf())) {}
-    ~Captured_stderr() { std::cerr.rdbuf(saved); }
-    std::string str() const { return text.str(); }
-
-  private:
-    std::ostringstream text;
-    std::streambuf* saved;
-};
+using testing_support::Captured_stderr;
 
 std::vector<std::unique_ptr<Atom>> flat_ring(const char* residue, int size) {
     // Regular polygons in the z = 0 plane: flat for every analyser.

@@ -109,23 +109,23 @@ inline bool ends_number(char next) { return next == ' ' || next == '-'; }
 }  // namespace
 
 Atom::Atom()
-    : coordinates(0.0, 0.0, 0.0),
+    : atom_name("    "),
+      residue_name("   "),
+      element("  "),
+      charge("  "),
+      coordinates(0.0, 0.0, 0.0),
       line_number(0),
       record_type(0),
       serial_number(0),
-      atom_name("    "),
-      alt_location(' '),
-      residue_name("   "),
-      chain_id(' '),
       residue_number(0),
+      alt_location(' '),
+      chain_id(' '),
       insertion_code(' '),
-      occupancy(0.0),
-      temperature_factor(0.0),
-      element("  "),
-      charge("  "),
       has_occupancy(false),
       has_temperature_factor(false),
-      coordinates_read(false) {}
+      coordinates_read(false),
+      occupancy(0.0),
+      temperature_factor(0.0) {}
 
 // A file's atoms are created and destroyed by the ten thousand: they come
 // from a pool of blocks instead of one heap allocation each.

@@ -44,23 +44,26 @@ public:
     // An atom serves wherever a position is expected.
     operator const Point_3D&() const { return coordinates; }
 
+    // The fields are laid out for the passes over a file's atoms: the four
+    // strings first (the ring assignment reads only atom_name, destruction
+    // only the strings), the small fields packed without padding.
+    std::string atom_name;
+    std::string residue_name;
+    std::string element;
+    std::string charge;
     Point_3D coordinates;
     std::uint64_t line_number;
     std::int32_t record_type;
     std::int32_t serial_number;
-    std::string atom_name;
-    char alt_location;
-    std::string residue_name;
-    char chain_id;
     std::int32_t residue_number;
+    char alt_location;
+    char chain_id;
     char insertion_code;
-    double occupancy;
-    double temperature_factor;
-    std::string element;
-    std::string charge;
     bool has_occupancy;
     bool has_temperature_factor;
     bool coordinates_read;
+    double occupancy;
+    double temperature_factor;
 };
 
 #endif

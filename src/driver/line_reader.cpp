@@ -13,9 +13,10 @@
 
 namespace {
 
-// One read call per 64 KiB: measured faster here than larger reads, whose
-// copy out of the page cache no longer stays in the cache.
-constexpr std::size_t read_size = 64 * 1024;
+// One read call per 32 KiB: the bytes copied out of the page cache then
+// stay in the first-level data cache until their lines are parsed, which
+// measured faster here than 16, 24, 64 or 128 KiB.
+constexpr std::size_t read_size = 32 * 1024;
 
 // The first newline byte of [p, p + n), or nullptr. Record lines are some
 // 80 bytes long: a short inline scan of 16 bytes a step finds their end

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "geometry/point_3D.h"
+#include "pdb/atom_pool.h"
 
 // One ATOM or HETATM record of a PDB coordinate file. String fields keep
 // their columns exactly as they stand in the record, blanks included.
@@ -65,5 +66,41 @@ public:
     double occupancy;
     double temperature_factor;
 };
+
+// Construction, allocation and release are inline: every record of a file
+// makes an atom.
+inline Atom::Atom()
+    : atom_name("    "),
+      residue_name("   "),
+      element("  "),
+      charge("  "),
+      coordinates(0.0, 0.0, 0.0),
+      line_number(0),
+      record_type(0),
+      serial_number(0),
+      residue_number(0),
+      alt_location(' '),
+      chain_id(' '),
+      insertion_code(' '),
+      has_occupancy(false),
+      has_temperature_factor(false),
+      coordinates_read(false),
+      occupancy(0.0),
+      temperature_factor(0.0) {}
+
+// A file's atoms are created and destroyed by the ten thousand: they come
+// from a pool of blocks instead of one heap allocation each.
+inline void* Atom::operator new(std::size_t bytes) {
+    if (bytes != sizeof(Atom)) return ::operator new(bytes);
+    return Atom_pool::for_atoms().allocate();
+}
+
+inline void Atom::operator delete(void* block, std::size_t bytes) noexcept {
+    if (bytes != sizeof(Atom)) {
+        ::operator delete(block);
+        return;
+    }
+    Atom_pool::for_atoms().deallocate(block);
+}
 
 #endif

@@ -130,7 +130,7 @@ bool Line_reader::fill() {
     return true;
 }
 
-bool Line_reader::next_line(std::string_view& line) {
+bool Line_reader::next_line_scanning(std::string_view& line) {
     std::size_t scanned = 0;  // pending bytes already known to hold no newline
     for (;;) {
         const char* const start = buffer.data() + begin;

@@ -40,12 +40,12 @@ std::vector<std::string> read_lines(const std::string& path) {
 }  // namespace
 
 TEST(Line_reader_plain, LinesOfEveryLengthAndAcrossBuffers) {
-    // Every line length from 0 to 70 (so a newline at every offset of a
-    // scanning step, and lines longer than a step), bytes that look like
-    // the newline's neighbours, and text many 64 KiB reads long whose lines
+    // Every line length from 0 to 200 (so a newline at every offset of a
+    // scanning step, in the first steps and beyond them), bytes that look
+    // like the newline's neighbours, and text many reads long whose lines
     // straddle the read boundaries at changing offsets.
     std::string lengths;
-    for (int n = 0; n <= 70; ++n) {
+    for (int n = 0; n <= 200; ++n) {
         for (int k = 0; k < n; ++k)
             lengths += static_cast<char>(k % 3 == 0 ? '\x0b' : 'A' + k % 26);
         lengths += '\n';

@@ -67,9 +67,9 @@ void build_keys(const std::vector<std::vector<std::string>>& accepted, int posit
 
 // A record's name field is four columns wide. Where its only whitespace is
 // blanks, it holds an accepted name exactly when it is one of the name's
-// blank-padded placements in the four columns (an accepted name holds no
-// whitespace: the name list is split at it). The placements are kept as the
-// field's four bytes, in position order like the keys.
+// blank-padded placements in the four columns (names read from the name
+// list hold no whitespace at all). The placements are kept as the field's
+// four bytes, in position order like the keys.
 constexpr std::size_t field_width = 4;
 
 struct Field_key {
@@ -106,7 +106,12 @@ void build_field_keys(const std::vector<std::vector<std::string>>& accepted, int
     filter.clear();
     for (int p = 0; p < positions; ++p) {
         for (const std::string& name : accepted[static_cast<std::size_t>(p)]) {
-            if (name.size() > field_width) continue;
+            // A trimmed field never starts or ends with whitespace: such a
+            // name matches no field, and its placements must not either.
+            if (name.size() > field_width ||
+                (!name.empty() && (is_c_space(name.front()) || is_c_space(name.back())))) {
+                continue;
+            }
             for (std::size_t lead = 0; lead + name.size() <= field_width; ++lead) {
                 char field[field_width] = {' ', ' ', ' ', ' '};
                 name.copy(field + lead, name.size());

@@ -133,3 +133,27 @@ TEST(RingAssignmentFourColumnNames, PlacementsAndWhitespaceAroundTheName) {
     }
     Molecule::atom_names = saved;
 }
+
+// An accepted name that starts with a blank equals no trimmed field: a field
+// that holds its characters goes to the position of the trimmed name.
+TEST(RingAssignmentFourColumnNames, AcceptedNameWithEdgeBlankMatchesNoField) {
+    const auto saved = Molecule::atom_names;
+    Molecule::atom_names["LIG"] = {{" C2", "C1"}, {"C2"}, {"C3"}, {"C4"}, {"C5"}, {"O5"}};
+    std::vector<Atom*> atoms;
+    double x = 0;
+    for (const char* name : {" C1 ", " C2 ", " C3 ", " C4 ", " C5 ", " O5 "}) {
+        Atom* atom = new Atom();
+        atom->residue_name = "LIG";
+        atom->atom_name = name;
+        atom->coordinates.x = ++x;
+        atom->coordinates_read = true;
+        atoms.push_back(atom);
+    }
+    Probe ring;
+    Capture_cerr errors;
+    EXPECT_TRUE(ring.initialize(atoms)) << errors.str();
+    EXPECT_EQ(ring.ring_atoms[0]->coordinates.x, 1);
+    EXPECT_EQ(ring.ring_atoms[1]->coordinates.x, 2);
+    for (Atom* atom : atoms) delete atom;
+    Molecule::atom_names = saved;
+}

@@ -7,6 +7,10 @@
 #include <string_view>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "driver/gzip_source.h"
 
 // Reads a file line by line through one buffer that is kept from file to
@@ -39,7 +43,32 @@ public:
     bool open(const std::string& path);
     // The next line; false at the end of the file or at a read error, after
     // which the reading is over.
-    bool next_line(std::string_view& line);
+    bool next_line(std::string_view& line) {
+#ifdef __SSE2__
+        // Inline for the common record line: its newline within the next
+        // few 16-byte steps of the pending bytes.
+        const std::size_t pending = end - begin;
+        if (pending >= inline_scan && line_limit >= inline_scan) {
+            const char* const start = buffer.data() + begin;
+            const __m128i newline = _mm_set1_epi8('\n');
+            for (std::size_t offset = 0; offset < inline_scan; offset += 16) {
+                const __m128i bytes =
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(start + offset));
+                const int found = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, newline));
+                if (found != 0) {
+                    const std::size_t length =
+                        offset +
+                        static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(found)));
+                    line = std::string_view(start, length);
+                    begin += length + 1;
+                    ++lines;
+                    return true;
+                }
+            }
+        }
+#endif
+        return next_line_scanning(line);
+    }
     // Lines handed out since the file was opened.
     std::uint64_t line_count() const { return lines; }
     // The file held gzip data and their decoding stopped at a fault.
@@ -47,6 +76,9 @@ public:
     void close();
 
 private:
+    static constexpr std::size_t inline_scan = 128;
+    // next_line for every other case.
+    bool next_line_scanning(std::string_view& line);
     // Reads more bytes behind the pending ones; false when none came.
     bool fill();
     // Reads the first bytes of a fresh file and decides how it is read.

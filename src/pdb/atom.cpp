@@ -108,40 +108,6 @@ inline bool ends_number(char next) { return next == ' ' || next == '-'; }
 
 }  // namespace
 
-Atom::Atom()
-    : coordinates(0.0, 0.0, 0.0),
-      line_number(0),
-      record_type(0),
-      serial_number(0),
-      atom_name("    "),
-      alt_location(' '),
-      residue_name("   "),
-      chain_id(' '),
-      residue_number(0),
-      insertion_code(' '),
-      occupancy(0.0),
-      temperature_factor(0.0),
-      element("  "),
-      charge("  "),
-      has_occupancy(false),
-      has_temperature_factor(false),
-      coordinates_read(false) {}
-
-// A file's atoms are created and destroyed by the ten thousand: they come
-// from a pool of blocks instead of one heap allocation each.
-void* Atom::operator new(std::size_t bytes) {
-    if (bytes != sizeof(Atom)) return ::operator new(bytes);
-    return Atom_pool::for_atoms().allocate();
-}
-
-void Atom::operator delete(void* block, std::size_t bytes) noexcept {
-    if (bytes != sizeof(Atom)) {
-        ::operator delete(block);
-        return;
-    }
-    Atom_pool::for_atoms().deallocate(block);
-}
-
 void Atom::read_entry(const std::string& line) { read_entry(std::string_view(line)); }
 
 void Atom::read_entry(std::string_view line) {

@@ -10,15 +10,23 @@
 
 namespace {
 
-constexpr std::size_t alignment = alignof(std::max_align_t);
+// Blocks are 32-byte aligned in chunks that start on a cache line, so a
+// block's first 32 bytes never straddle two lines: Atom keeps there the name
+// that the passes over a file's atoms read from each.
+constexpr std::size_t cache_line = 64;
+constexpr std::size_t alignment = 32;
+static_assert(alignment >= alignof(std::max_align_t) && cache_line % alignment == 0,
+              "blocks must stay aligned for any object");
 
-constexpr std::size_t round_up(std::size_t n) { return (n + alignment - 1) / alignment * alignment; }
+constexpr std::size_t round_up(std::size_t n, std::size_t unit = alignment) {
+    return (n + unit - 1) / unit * unit;
+}
 
 // Chunks are one huge page each: a large file's atoms then cost a few
 // page faults instead of thousands (where the system grants huge pages on
 // request; elsewhere the advice is ignored).
 constexpr std::size_t huge_page = std::size_t{2} << 20;
-constexpr std::size_t chunk_header = round_up(sizeof(void*));
+constexpr std::size_t chunk_header = round_up(sizeof(void*), cache_line);
 
 // Whole huge pages, room for the header and at least one block.
 std::size_t chunk_bytes_for(std::size_t block_size) {
@@ -56,7 +64,7 @@ Atom_pool::~Atom_pool() {
 }
 
 void* Atom_pool::allocate_from_new_chunk() {
-    // The chunk header takes one alignment unit, the blocks follow it.
+    // The chunk header takes one cache line, the blocks follow it.
     char* memory = static_cast<char*>(new_chunk(chunk_bytes_for(size)));
     Chunk* chunk = reinterpret_cast<Chunk*>(memory);
     chunk->next = chunk_list;

@@ -99,3 +99,61 @@ TEST_F(RingAssignmentNames, NamesThatDifferOnlyInLengthOrInnerBytesDoNotMatch) {
 }
 
 }  // namespace
+
+// Records give names in four columns: a name matches in any of its
+// blank-padded placements and where other whitespace surrounds it, never
+// where a blank, a NUL or a control byte stands inside or replaces a byte.
+TEST(RingAssignmentFourColumnNames, PlacementsAndWhitespaceAroundTheName) {
+    const auto saved = Molecule::atom_names;
+    Molecule::atom_names["LIG"] = {{"C1"}, {"C2"}, {"C3"}, {"C4"}, {"C5"}, {"O5"}};
+    const struct {
+        std::string field;
+        bool fills;
+    } cases[] = {
+        {"C1  ", true},  {" C1 ", true},  {"  C1", true},  {"\tC1 ", true},
+        {" C1\r", true}, {"\vC1\f", true}, {"\nC1 ", true}, {"C 1 ", false},
+        {" C1X", false}, {std::string("C1\0 ", 4), false}, {"\x01" "C1 ", false},
+        {"    ", false}, {"C1 1", false},  {" c1 ", false},
+    };
+    for (const auto& c : cases) {
+        std::vector<Atom*> atoms;
+        for (const std::string& name : {c.field, std::string(" C2 "), std::string(" C3 "),
+                                       std::string(" C4 "), std::string(" C5 "),
+                                       std::string(" O5 ")}) {
+            Atom* atom = new Atom();
+            atom->residue_name = "LIG";
+            atom->atom_name = name;
+            atom->coordinates_read = true;
+            atoms.push_back(atom);
+        }
+        Probe ring;
+        Capture_cerr errors;
+        EXPECT_EQ(ring.initialize(atoms), c.fills) << testing::PrintToString(c.field);
+        for (Atom* atom : atoms) delete atom;
+    }
+    Molecule::atom_names = saved;
+}
+
+// An accepted name that starts with a blank equals no trimmed field: a field
+// that holds its characters goes to the position of the trimmed name.
+TEST(RingAssignmentFourColumnNames, AcceptedNameWithEdgeBlankMatchesNoField) {
+    const auto saved = Molecule::atom_names;
+    Molecule::atom_names["LIG"] = {{" C2", "C1"}, {"C2"}, {"C3"}, {"C4"}, {"C5"}, {"O5"}};
+    std::vector<Atom*> atoms;
+    double x = 0;
+    for (const char* name : {" C1 ", " C2 ", " C3 ", " C4 ", " C5 ", " O5 "}) {
+        Atom* atom = new Atom();
+        atom->residue_name = "LIG";
+        atom->atom_name = name;
+        atom->coordinates.x = ++x;
+        atom->coordinates_read = true;
+        atoms.push_back(atom);
+    }
+    Probe ring;
+    Capture_cerr errors;
+    EXPECT_TRUE(ring.initialize(atoms)) << errors.str();
+    EXPECT_EQ(ring.ring_atoms[0]->coordinates.x, 1);
+    EXPECT_EQ(ring.ring_atoms[1]->coordinates.x, 2);
+    for (Atom* atom : atoms) delete atom;
+    Molecule::atom_names = saved;
+}

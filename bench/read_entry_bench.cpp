@@ -20,14 +20,16 @@ const std::vector<std::string>& records() {
     return lines;
 }
 
-void BM_read_entry(benchmark::State& state) {
+// Reads every record with `read` into a fresh atom, as the loader does.
+template <typename Reader>
+void read_all(benchmark::State& state, Reader read) {
     const auto& lines = records();
     for (auto _ : state) {
         std::uint64_t n = 0;
         for (const auto& line : lines) {
             Atom atom;
             atom.set_line_number(++n);
-            atom.read_entry(line);
+            read(atom, line);
             benchmark::DoNotOptimize(atom);
         }
     }
@@ -36,20 +38,12 @@ void BM_read_entry(benchmark::State& state) {
     state.counters["records"] = static_cast<double>(lines.size());
 }
 
+void BM_read_entry(benchmark::State& state) {
+    read_all(state, [](Atom& atom, const std::string& line) { atom.read_entry(line); });
+}
+
 void BM_read_entry_stream_per_field(benchmark::State& state) {
-    const auto& lines = records();
-    for (auto _ : state) {
-        std::uint64_t n = 0;
-        for (const auto& line : lines) {
-            Atom atom;
-            atom.set_line_number(++n);
-            reference::read_entry(atom, line);
-            benchmark::DoNotOptimize(atom);
-        }
-    }
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) *
-                            static_cast<std::int64_t>(lines.size()));
-    state.counters["records"] = static_cast<double>(lines.size());
+    read_all(state, [](Atom& atom, const std::string& line) { reference::read_entry(atom, line); });
 }
 
 }  // namespace

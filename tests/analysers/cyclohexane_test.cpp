@@ -138,8 +138,7 @@ TEST(Cyclohexane, TwistedBoatNeedsBothAtomsOnOneSide) {
               0.0);
     Probe ring;
     ASSERT_TRUE(fill(ring, ligand, p));
-    ring.plane_index = 0;
-    ring.plane_found = false;
+    ring.pin(0, false);
     EXPECT_FALSE(ring.is_tw_boat());
 }
 
@@ -170,8 +169,7 @@ TEST(Cyclohexane, TwistedBoatNeedsBothAtomsBeyondTheTwistDistance) {
         ASSERT_GT(std::fmax(std::fabs(d2), std::fabs(d5)), 0.8);
         Probe ring;
         ASSERT_TRUE(fill(ring, ligand, p));
-        ring.plane_index = 0;
-        ring.plane_found = false;
+        ring.pin(0, false);
         EXPECT_FALSE(ring.is_tw_boat());
     }
 }
@@ -182,22 +180,19 @@ TEST(Cyclohexane, HalfChairNeedsTheTestAtomOnThePlane) {
     std::vector<Point_3D> p = seat(0.7, 0.0);
     Probe fits;
     ASSERT_TRUE(fill(fits, ligand, p));
-    fits.plane_index = 0;
-    fits.plane_found = true;
+    fits.pin(0, true);
     EXPECT_TRUE(fits.is_half_chair());
     p[4].z = 0.3;
     Probe lifted;
     ASSERT_TRUE(fill(lifted, ligand, p));
-    lifted.plane_index = 0;
-    lifted.plane_found = true;
+    lifted.pin(0, true);
     EXPECT_FALSE(lifted.is_half_chair());
 }
 
 TEST(Cyclohexane, TwistedBoatIsRuledOutOnceAPlaneFits) {
     Probe ring;
     ASSERT_TRUE(fill(ring, ligand, twisted(1.3388266583482498, 0.4093203866118314)));
-    ring.plane_index = 0;
-    ring.plane_found = false;
+    ring.pin(0, false);
     EXPECT_TRUE(ring.is_tw_boat());
     ring.plane_found = true;
     EXPECT_FALSE(ring.is_tw_boat());
@@ -212,8 +207,7 @@ TEST(Cyclohexane, TwistedBoatIsRuledOutOnceAPlaneFits) {
     for (const auto& shape : shapes) {
         Probe seated;
         ASSERT_TRUE(fill(seated, ligand, seat(shape.z2, shape.z5)));
-        seated.plane_index = 0;
-        seated.plane_found = true;
+        seated.pin(0, true);
         EXPECT_TRUE((seated.*shape.test)());
         seated.plane_found = false;
         EXPECT_FALSE((seated.*shape.test)());

@@ -144,8 +144,7 @@ TEST(Cyclopentane, TwistNeedsTheAtomOnOneSideOfBothPlanes) {
     ASSERT_LT(m.db, -0.54);
     Probe ring;
     ASSERT_TRUE(fill(ring, ligand, p));
-    ring.plane_index = 0;
-    ring.plane_found = false;
+    ring.pin(0, false);
     EXPECT_FALSE(ring.is_twist());
 }
 
@@ -172,8 +171,7 @@ TEST(Cyclopentane, TwistNeedsTheAtomAwayFromBothPlanes) {
         ASSERT_NEAR(std::fabs(through == 1 ? m.db : m.da), 0.7, 1e-9);
         Probe ring;
         ASSERT_TRUE(fill(ring, ligand, p));
-        ring.plane_index = 0;
-        ring.plane_found = false;
+        ring.pin(0, false);
         EXPECT_FALSE(ring.is_twist());
     }
 }
@@ -183,8 +181,7 @@ TEST(Cyclopentane, PlaneFoundDecidesWhichTestsCanHold) {
     ASSERT_TRUE(
         fill(ring, ligand,
              twisted(a3_at_5, {0.78416855348266989, 1.4278439257023199, -0.63773074623387349})));
-    ring.plane_index = 0;
-    ring.plane_found = false;
+    ring.pin(0, false);
     EXPECT_TRUE(ring.is_twist());
     ring.plane_found = true;
     EXPECT_FALSE(ring.is_twist());

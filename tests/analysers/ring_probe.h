@@ -49,6 +49,12 @@ class Probe : public Analyser {
     Probe() : Analyser("probe.pdb") {}
     using Analyser::plane_found;
     using Analyser::plane_index;
+
+    // Pins the plane search result, as if find_plane had chosen `index`.
+    void pin(int index, bool found) {
+        plane_index = index;
+        plane_found = found;
+    }
 };
 
 // The registry name of a code. Test programs that build both ring sizes

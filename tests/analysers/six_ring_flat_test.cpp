@@ -38,8 +38,7 @@ void check_each_on_plane_test() {
         SCOPED_TRACE(c.label);
         ring_probe::Probe<Analyser> probe;
         ASSERT_TRUE(ring_probe::fill(probe, "FLT", ring(c.a2, c.a5)));
-        probe.plane_index = 0;
-        probe.plane_found = true;
+        probe.pin(0, true);
         EXPECT_EQ(probe.is_flat(), c.flat);
         // Without a fitting plane nothing is flat.
         probe.plane_found = false;

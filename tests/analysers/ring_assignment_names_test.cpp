@@ -11,6 +11,7 @@
 #include "analysers/cyclohexane.h"
 #include "model/molecule.h"
 #include "pdb/atom.h"
+#include "support/fixtures.h"
 
 namespace {
 
@@ -20,16 +21,7 @@ public:
     using Six_atom_ring::ring_atoms;
 };
 
-class Capture_cerr {
-public:
-    Capture_cerr() : saved(std::cerr.rdbuf(text.rdbuf())) {}
-    ~Capture_cerr() { std::cerr.rdbuf(saved); }
-    std::string str() const { return text.str(); }
-
-private:
-    std::ostringstream text;
-    std::streambuf* saved;
-};
+using Capture_cerr = testing_support::Captured_stderr;
 
 class RingAssignmentNames : public testing::Test {
 protected:

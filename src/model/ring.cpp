@@ -34,37 +34,6 @@ bool contains(const std::vector<std::string>& names, std::string_view name) {
     return false;
 }
 
-// A name of at most 7 bytes as one number: its bytes and its length. Two
-// such names are equal exactly when their keys are.
-constexpr std::size_t max_key_length = 7;
-
-std::uint64_t name_key(std::string_view name) {
-    std::uint64_t key = static_cast<std::uint64_t>(name.size()) << 56;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        key |= static_cast<std::uint64_t>(static_cast<unsigned char>(name[i])) << (8 * i);
-    }
-    return key;
-}
-
-// The accepted names of the ligand's ring positions as keys, in position
-// order, so that the first key equal to an atom's gives the first position
-// that accepts its name. Built once per file: every record's name is
-// compared with it.
-struct Accepted_key {
-    std::uint64_t key;
-    int position;
-};
-
-void build_keys(const std::vector<std::vector<std::string>>& accepted, int positions,
-                std::vector<Accepted_key>& keys) {
-    keys.clear();
-    for (int p = 0; p < positions; ++p) {
-        for (const std::string& name : accepted[static_cast<std::size_t>(p)]) {
-            if (name.size() <= max_key_length) keys.push_back({name_key(name), p});
-        }
-    }
-}
-
 // A record's name field is four columns wide. Where its only whitespace is
 // blanks, it holds an accepted name exactly when it is one of the name's
 // blank-padded placements in the four columns (names read from the name
@@ -166,8 +135,6 @@ bool Ring::assign_ring_atoms(const std::vector<Atom*>& atoms, Atom** slots, int 
     // The ligand's accepted names, looked up once the first record has named it.
     const std::vector<std::vector<std::string>>* accepted = nullptr;
     int positions = 0;
-    std::vector<Accepted_key> keys;
-
     std::vector<Field_key> field_keys;
     Field_filter filter;
     filter.clear();
@@ -184,7 +151,6 @@ bool Ring::assign_ring_atoms(const std::vector<Atom*>& atoms, Atom** slots, int 
             }
             accepted = &entry->second;
             positions = std::min(size, static_cast<int>(accepted->size()));
-            build_keys(*accepted, positions, keys);
             build_field_keys(*accepted, positions, field_keys, filter);
         }
 
@@ -207,21 +173,12 @@ bool Ring::assign_ring_atoms(const std::vector<Atom*>& atoms, Atom** slots, int 
                 }
             }
         } else {
+            // Other whitespace, or a field of another width: trim and compare.
             const std::string_view name = strip_view(field);
-            if (name.size() <= max_key_length) {
-                const std::uint64_t key = name_key(name);
-                for (const Accepted_key& accepted_key : keys) {
-                    if (accepted_key.key == key) {
-                        position = accepted_key.position;
-                        break;
-                    }
-                }
-            } else {
-                for (int p = 0; p < positions; ++p) {
-                    if (contains((*accepted)[static_cast<std::size_t>(p)], name)) {
-                        position = p;
-                        break;
-                    }
+            for (int p = 0; p < positions; ++p) {
+                if (contains((*accepted)[static_cast<std::size_t>(p)], name)) {
+                    position = p;
+                    break;
                 }
             }
         }

@@ -7,33 +7,12 @@
 #include <cerrno>
 #include <cstring>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
 namespace {
 
 // One read call per 32 KiB: the bytes copied out of the page cache then
 // stay in the first-level data cache until their lines are parsed, which
 // measured faster here than 16, 24, 64 or 128 KiB.
 constexpr std::size_t read_size = 32 * 1024;
-
-// The first newline byte of [p, p + n), or nullptr. Record lines are some
-// 80 bytes long: a short inline scan of 16 bytes a step finds their end
-// sooner than a library call that is set up for long spans.
-inline const char* find_newline(const char* p, std::size_t n) {
-#ifdef __SSE2__
-    const __m128i newline = _mm_set1_epi8('\n');
-    while (n >= 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const int found = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, newline));
-        if (found != 0) return p + __builtin_ctz(static_cast<unsigned>(found));
-        p += 16;
-        n -= 16;
-    }
-#endif
-    return static_cast<const char*>(std::memchr(p, '\n', n));
-}
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,23 @@
 // is. When gzip data turn out to be damaged, the complete lines decoded
 // before the fault are handed out and the reading ends as if the file ended
 // there; a line cut by the fault is dropped, and `damaged()` tells.
+// The first newline byte of [p, p + n), or nullptr. Record lines are some
+// 80 bytes long: a short inline scan of 16 bytes a step finds their end
+// sooner than a library call that is set up for long spans.
+inline const char* find_newline(const char* p, std::size_t n) {
+#ifdef __SSE2__
+    const __m128i newline = _mm_set1_epi8('\n');
+    while (n >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const int found = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, newline));
+        if (found != 0) return p + __builtin_ctz(static_cast<unsigned>(found));
+        p += 16;
+        n -= 16;
+    }
+#endif
+    return n == 0 ? nullptr : static_cast<const char*>(std::memchr(p, '\n', n));
+}
+
 class Line_reader {
 public:
     static constexpr std::size_t default_line_limit = 64 * 1024;
@@ -44,29 +62,20 @@ public:
     // The next line; false at the end of the file or at a read error, after
     // which the reading is over.
     bool next_line(std::string_view& line) {
-#ifdef __SSE2__
         // Inline for the common record line: its newline within the next
         // few 16-byte steps of the pending bytes.
         const std::size_t pending = end - begin;
         if (pending >= inline_scan && line_limit >= inline_scan) {
             const char* const start = buffer.data() + begin;
-            const __m128i newline = _mm_set1_epi8('\n');
-            for (std::size_t offset = 0; offset < inline_scan; offset += 16) {
-                const __m128i bytes =
-                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(start + offset));
-                const int found = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, newline));
-                if (found != 0) {
-                    const std::size_t length =
-                        offset +
-                        static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(found)));
-                    line = std::string_view(start, length);
-                    begin += length + 1;
-                    ++lines;
-                    return true;
-                }
+            const char* const newline = find_newline(start, inline_scan);
+            if (newline != nullptr) {
+                const std::size_t length = static_cast<std::size_t>(newline - start);
+                line = std::string_view(start, length);
+                begin += length + 1;
+                ++lines;
+                return true;
             }
         }
-#endif
         return next_line_scanning(line);
     }
     // Lines handed out since the file was opened.

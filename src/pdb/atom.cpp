@@ -31,7 +31,6 @@ inline void copy_columns(std::string& field, std::string_view text) {
 // the integer of all its digits divided by an exact power of ten: the
 // correctly rounded value); any other shape returns false and is left to
 // the general readers.
-template <std::size_t width>
 inline bool read_right_aligned(const char* field, std::uint32_t& magnitude, bool& negative,
                                std::size_t digits_end) {
     // digits_end: one past the last digit of the integer part.
@@ -64,7 +63,7 @@ inline bool read_fixed_int(const char* field, std::int32_t& value) {
     static_assert(width <= 9, "the magnitude must fit");
     std::uint32_t magnitude;
     bool negative;
-    if (!read_right_aligned<width>(field, magnitude, negative, width)) return false;
+    if (!read_right_aligned(field, magnitude, negative, width)) return false;
     value = negative ? -static_cast<std::int32_t>(magnitude) : static_cast<std::int32_t>(magnitude);
     return true;
 }
@@ -95,7 +94,7 @@ inline bool read_fixed_decimal(const char* field, double& value) {
     }
     std::uint32_t integer;
     bool negative;
-    if (!read_right_aligned<width>(field, integer, negative, point)) return false;
+    if (!read_right_aligned(field, integer, negative, point)) return false;
     std::uint32_t scale = 1;
     for (std::size_t i = 0; i < decimals; ++i) scale *= 10;
     value = with_sign(static_cast<double>(integer * scale + fraction) / divisor, negative);

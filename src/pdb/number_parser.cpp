@@ -162,12 +162,9 @@ bool extract_double(const char*& pos, const char* end, double& value) {
 
     // The characters a stream accepts: digits with at most one decimal
     // point, then an exponent mark (only after a digit) with an optional
-    // sign and digits.
-    std::uint64_t mantissa = 0;
-    int significant_digits = 0;  // digits after leading zeros
+    // sign and digits. strtod converts them.
     bool any_mantissa_digit = false;
     bool seen_point = false;
-    int fraction_digits = 0;
     bool seen_exponent = false;
     bool any_exponent_digit = false;
     while (pos != end) {
@@ -177,13 +174,6 @@ bool extract_double(const char*& pos, const char* end, double& value) {
                 any_exponent_digit = true;
             } else {
                 any_mantissa_digit = true;
-                if (seen_point) ++fraction_digits;
-                if (significant_digits > 0 || c != '0') {
-                    if (significant_digits < 19) {
-                        mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
-                    }
-                    ++significant_digits;
-                }
             }
             ++pos;
         } else if (c == '.' && !seen_point && !seen_exponent) {
@@ -201,16 +191,6 @@ bool extract_double(const char*& pos, const char* end, double& value) {
     if (!any_mantissa_digit || (seen_exponent && !any_exponent_digit)) {
         value = 0.0;
         return false;
-    }
-
-    // Exact shortcut: an integer mantissa below 2^53 divided by an exact
-    // power of ten is one correctly rounded operation, the same double that
-    // strtod gives for the decimal text.
-    if (!seen_exponent && significant_digits <= 15 && fraction_digits <= 22) {
-        const double magnitude =
-            static_cast<double>(mantissa) / exact_powers_of_ten[fraction_digits];
-        value = negative ? -magnitude : magnitude;
-        return true;
     }
 
     const double converted = convert_with_strtod(start, pos);

@@ -1,34 +1,16 @@
 #include "analysers/benzene.h"
 
-#include "pdb/atom.h"
+#include "analysers/thresholds.h"
 
-namespace {
+Benzene::Benzene(const Point_3D* points)
+    : ring(points, find_six_ring_plane(points, plane_tolerance)) {}
 
-const double plane_tolerance = 0.1;
-
-}  // namespace
-
-Benzene::Benzene(std::string path) : Six_atom_ring(std::move(path)) {}
-
-Benzene::~Benzene() {
-    for (Atom*& atom : ring_atoms) {
-        delete atom;
-        atom = nullptr;
-    }
-}
-
-bool Benzene::initialize(const std::vector<Atom*>& atoms) {
-    return assign_ring_atoms(atoms, ring_atoms, size);
-}
+Benzene::Benzene(const Point_3D* points, Plane_choice plane) : ring(points, plane) {}
 
 bool Benzene::is_flat() const {
-    return plane_found && off_plane_atoms_on_both_planes(plane_tolerance);
+    return ring.chosen_plane().found && ring.off_plane_atoms_on_both_planes(plane_tolerance);
 }
 
-bool Benzene::analyse() {
-    if (!may_analyse()) return false;
-    plane_found = find_plane(plane_tolerance);
-    conformation = conformation_code(is_flat() ? "FLAT" : "UNDEFINIED");
-    analysed = true;
-    return true;
+Conformation Benzene::conformation() const {
+    return is_flat() ? Conformation::flat : Conformation::undefined;
 }

@@ -1,22 +1,23 @@
 #ifndef RINGCONF_ANALYSERS_BENZENE_H
 #define RINGCONF_ANALYSERS_BENZENE_H
 
-#include <string>
-#include <vector>
-
-#include "model/six_atom_ring.h"
+#include "analysers/six_ring.h"
+#include "model/conformation.h"
 
 // Decides whether an aromatic six-membered ring is FLAT (else UNDEFINIED).
-class Benzene : public Six_atom_ring {
+class Benzene {
 public:
-    explicit Benzene(std::string path);
-    ~Benzene() override;
+    explicit Benzene(const Point_3D* ring);
+    Benzene(const Point_3D* ring, Plane_choice plane);
 
-    bool initialize(const std::vector<Atom*>& atoms) override;
-    bool analyse() override;
+    Conformation conformation() const;
+    const Plane_choice& chosen_plane() const { return ring.chosen_plane(); }
 
-    // The planarity test on the plane chosen by the last find_plane call.
+    // The planarity test on the chosen plane.
     bool is_flat() const;
+
+private:
+    Six_ring ring;
 };
 
 #endif

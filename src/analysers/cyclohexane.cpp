@@ -2,13 +2,12 @@
 
 #include <cmath>
 
+#include "analysers/thresholds.h"
 #include "geometry/angle.h"
 #include "geometry/plane_3D.h"
-#include "pdb/atom.h"
 
 namespace {
 
-const double plane_tolerance = 0.1;
 const double off_plane_distance = 0.6;
 const double twist_distance = 0.4;
 const double twist_angle_low = 16.1;
@@ -16,30 +15,17 @@ const double twist_angle_high = 18.1;
 
 }  // namespace
 
-Cyclohexane::Cyclohexane(std::string path) : Six_atom_ring(std::move(path)) {
-    register_conformation("CHAIR", 3);
-    register_conformation("TWISTED BOAT", 4);
-    register_conformation("HALF CHAIR", 5);
-    register_conformation("BOAT", 6);
-}
+Cyclohexane::Cyclohexane(const Point_3D* points)
+    : ring(points, find_six_ring_plane(points, plane_tolerance)) {}
 
-Cyclohexane::~Cyclohexane() {
-    for (Atom*& atom : ring_atoms) {
-        delete atom;
-        atom = nullptr;
-    }
-}
-
-bool Cyclohexane::initialize(const std::vector<Atom*>& atoms) {
-    return assign_ring_atoms(atoms, ring_atoms, size);
-}
+Cyclohexane::Cyclohexane(const Point_3D* points, Plane_choice plane) : ring(points, plane) {}
 
 bool Cyclohexane::is_flat() const {
-    return plane_found && off_plane_atoms_on_both_planes(plane_tolerance);
+    return plane_found() && ring.off_plane_atoms_on_both_planes(plane_tolerance);
 }
 
 bool Cyclohexane::is_half_chair() const {
-    if (!plane_found) return false;
+    if (!plane_found()) return false;
     const Plane_3D p(atom_at(0), atom_at(1), atom_at(3));
     const double d2 = p.distance_from(atom_at(2));
     const double d5 = p.distance_from(atom_at(5));
@@ -50,7 +36,7 @@ bool Cyclohexane::is_half_chair() const {
 }
 
 bool Cyclohexane::is_boat() const {
-    if (!plane_found) return false;
+    if (!plane_found()) return false;
     const Plane_3D p(atom_at(0), atom_at(1), atom_at(3));
     const double d2 = p.distance_from(atom_at(2));
     const double d5 = p.distance_from(atom_at(5));
@@ -59,7 +45,7 @@ bool Cyclohexane::is_boat() const {
 }
 
 bool Cyclohexane::is_tw_boat() const {
-    if (plane_found) return false;
+    if (plane_found()) return false;
     const Plane_3D pa(atom_at(0), atom_at(1), atom_at(3));
     const Plane_3D pb(atom_at(0), atom_at(1), atom_at(4));
     const double d2 = pa.distance_from(atom_at(2));
@@ -70,7 +56,7 @@ bool Cyclohexane::is_tw_boat() const {
 }
 
 bool Cyclohexane::is_chair() const {
-    if (!plane_found) return false;
+    if (!plane_found()) return false;
     const Plane_3D p(atom_at(0), atom_at(1), atom_at(3));
     const double d2 = p.distance_from(atom_at(2));
     const double d5 = p.distance_from(atom_at(5));
@@ -78,22 +64,11 @@ bool Cyclohexane::is_chair() const {
            d2 * d5 < 0;
 }
 
-bool Cyclohexane::analyse() {
-    if (!may_analyse()) return false;
-    plane_found = find_plane(plane_tolerance);
-    const char* name = "UNDEFINIED";
-    if (is_flat()) {
-        name = "FLAT";
-    } else if (is_half_chair()) {
-        name = "HALF CHAIR";
-    } else if (is_boat()) {
-        name = "BOAT";
-    } else if (is_tw_boat()) {
-        name = "TWISTED BOAT";
-    } else if (is_chair()) {
-        name = "CHAIR";
-    }
-    conformation = conformation_code(name);
-    analysed = true;
-    return true;
+Conformation Cyclohexane::conformation() const {
+    if (is_flat()) return Conformation::flat;
+    if (is_half_chair()) return Conformation::half_chair;
+    if (is_boat()) return Conformation::boat;
+    if (is_tw_boat()) return Conformation::twisted_boat;
+    if (is_chair()) return Conformation::chair;
+    return Conformation::undefined;
 }

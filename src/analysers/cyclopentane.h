@@ -1,25 +1,36 @@
 #ifndef RINGCONF_ANALYSERS_CYCLOPENTANE_H
 #define RINGCONF_ANALYSERS_CYCLOPENTANE_H
 
-#include <string>
-#include <vector>
+#include <array>
 
-#include "model/five_atom_ring.h"
+#include "analysers/plane_search.h"
+#include "geometry/point_3D.h"
+#include "model/conformation.h"
 
-// Classifies a five-membered ring as FLAT, ENVELOPE, TWIST or UNDEFINIED.
-class Cyclopentane : public Five_atom_ring {
+// Classifies a five-membered ring as FLAT, ENVELOPE, TWIST or UNDEFINIED,
+// tested in that order.
+class Cyclopentane {
 public:
-    explicit Cyclopentane(std::string path);
-    ~Cyclopentane() override;
+    static constexpr int size = 5;
 
-    bool initialize(const std::vector<Atom*>& atoms) override;
-    bool analyse() override;
+    // The five points in ring order; the candidate plane is searched.
+    explicit Cyclopentane(const Point_3D* ring);
+    Cyclopentane(const Point_3D* ring, Plane_choice plane);
 
-    // Shape tests on the plane chosen by the last find_plane call; A0..A4
-    // are the ring atoms counted from plane_index.
+    Conformation conformation() const;
+    const Plane_choice& chosen_plane() const { return plane; }
+
+    // Shape tests on the chosen plane; A0..A4 are the ring atoms counted
+    // from its start.
     bool is_flat() const;
     bool is_envelope() const;
     bool is_twist() const;
+
+private:
+    const Point_3D& atom_at(int k) const { return points[(plane.index + k) % size]; }
+
+    std::array<Point_3D, size> points;
+    Plane_choice plane;
 };
 
 #endif

@@ -1,6 +1,8 @@
+#include <iostream>
+
 #include "driver/application.h"
 
 int main(int argc, char** argv) {
-    Application application(argc, argv);
+    Application application(argc, argv, std::cout, std::cerr);
     return application.run();
 }

@@ -1,5 +1,5 @@
-#ifndef RINGCONF_DRIVER_GZIP_SOURCE_H
-#define RINGCONF_DRIVER_GZIP_SOURCE_H
+#ifndef RINGCONF_READERS_GZIP_SOURCE_H
+#define RINGCONF_READERS_GZIP_SOURCE_H
 
 #include <cstddef>
 #include <vector>

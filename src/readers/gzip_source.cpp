@@ -1,4 +1,4 @@
-#include "driver/gzip_source.h"
+#include "readers/gzip_source.h"
 
 #include <unistd.h>
 #include <zlib.h>

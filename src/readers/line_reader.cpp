@@ -1,4 +1,4 @@
-#include "driver/line_reader.h"
+#include "readers/line_reader.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,5 +1,5 @@
-#ifndef RINGCONF_DRIVER_LINE_READER_H
-#define RINGCONF_DRIVER_LINE_READER_H
+#ifndef RINGCONF_READERS_LINE_READER_H
+#define RINGCONF_READERS_LINE_READER_H
 
 #include <cstddef>
 #include <cstdint>
@@ -12,7 +12,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "driver/gzip_source.h"
+#include "readers/gzip_source.h"
 
 // Reads a file line by line through one buffer that is kept from file to
 // file, handing out each line as a view into that buffer (valid until the

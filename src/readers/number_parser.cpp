@@ -1,4 +1,4 @@
-#include "pdb/number_parser.h"
+#include "readers/number_parser.h"
 
 #include <climits>
 #include <cstdint>
@@ -7,7 +7,7 @@
 #include <limits>
 #include <string>
 
-#include "pdb/helper_functions.h"
+#include "readers/text.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#ifndef RINGCONF_PDB_NUMBER_PARSER_H
-#define RINGCONF_PDB_NUMBER_PARSER_H
+#ifndef RINGCONF_READERS_NUMBER_PARSER_H
+#define RINGCONF_READERS_NUMBER_PARSER_H
 
 // Reading numbers from PDB columns without string streams or allocation.
 //

@@ -1,0 +1,50 @@
+#include "analysers/ligand_assignment.h"
+
+#include "readers/text.h"
+
+Ligand_assignment::Ligand_assignment(const Name_table& names_, std::size_t ring_size)
+    : names(names_), size(ring_size) {}
+
+void Ligand_assignment::add(const Atom& atom) {
+    if (first) {
+        first = false;
+        ligand = names.find(atom.residue_name);
+        if (ligand == nullptr) failure = File_status::not_recognized;
+    }
+    if (failure != File_status::ok) return;
+
+    const std::string_view name = strip_view(atom.atom_name);
+    const int position = ligand->position_of(name);
+    if (position < 0 || static_cast<std::size_t>(position) >= size) return;
+    // A record whose coordinates could not all be read never fills a ring
+    // position: the ring would be classified from half-read data.
+    if (!atom.coordinates_read) return;
+    const std::size_t p = static_cast<std::size_t>(position);
+    if (found[p]) {
+        failure = File_status::atom_twice;
+        twice.assign(name);
+        return;
+    }
+    found[p] = true;
+    points[p] = atom.coordinates;
+    if (p == 0) {
+        residue.residue_name.assign(atom.residue_name);
+        residue.chain.assign(atom.chain);
+        residue.insertion_code.assign(atom.insertion_code);
+        residue.alt_location.assign(atom.alt_location);
+        residue.residue_number = atom.residue_number;
+        residue.model = atom.model;
+    }
+}
+
+File_status Ligand_assignment::finish(Ring_result& ring, std::string& twice_name) {
+    if (failure == File_status::atom_twice) twice_name = twice;
+    if (failure != File_status::ok) return failure;
+    for (std::size_t p = 0; p < size; ++p) {
+        if (!found[p]) return File_status::missing_atoms;
+    }
+    for (std::size_t p = 0; p < size; ++p) ring.points[p] = points[p];
+    ring.size = size;
+    ring.residue = residue;
+    return File_status::ok;
+}

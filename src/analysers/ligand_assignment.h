@@ -1,0 +1,42 @@
+#ifndef RINGCONF_ANALYSERS_LIGAND_ASSIGNMENT_H
+#define RINGCONF_ANALYSERS_LIGAND_ASSIGNMENT_H
+
+#include <array>
+#include <cstddef>
+#include <string>
+
+#include "model/atom.h"
+#include "model/file_outcome.h"
+#include "model/name_table.h"
+#include "model/ring_result.h"
+
+// Finds the one ring of a file whose first record names the ligand: the
+// residue name of the first record (as it stands, blanks included) must be
+// in the name list, and each ring position is filled by the record whose
+// trimmed atom name the position accepts. Later records are matched by atom
+// name only. Fed the file's records in order, one at a time.
+class Ligand_assignment {
+public:
+    Ligand_assignment(const Name_table& names, std::size_t ring_size);
+
+    // One record of the file, in file order.
+    void add(const Atom& atom);
+
+    // After the last record: ok with the ring's points and the residue of
+    // its first position in `ring`, or why no ring was found (the name of
+    // the atom found twice in `twice_name`).
+    File_status finish(Ring_result& ring, std::string& twice_name);
+
+private:
+    const Name_table& names;
+    std::size_t size;
+    const Ring_names* ligand = nullptr;
+    bool first = true;
+    File_status failure = File_status::ok;
+    std::string twice;
+    std::array<bool, max_ring_size> found{};
+    std::array<Point_3D, max_ring_size> points{};
+    Residue_id residue;
+};
+
+#endif

@@ -1,0 +1,68 @@
+#include "driver/file_analysis.h"
+
+#include "analysers/classify.h"
+#include "analysers/ligand_assignment.h"
+
+namespace {
+
+Diagnostic record_diagnostic(Record_problem problem, std::uint64_t line) {
+    switch (problem) {
+        case Record_problem::too_short:
+            return {Diagnostic_kind::record_too_short, line, {}};
+        case Record_problem::bad_serial:
+            return {Diagnostic_kind::record_bad_serial, line, {}};
+        default:
+            return {Diagnostic_kind::record_bad_coordinates, line, {}};
+    }
+}
+
+}  // namespace
+
+File_analyser::File_analyser(const Analysis_setup& setup_) : setup(setup_) {}
+
+File_outcome File_analyser::analyse(const std::string& path) {
+    File_outcome outcome;
+    if (!reader.open(path)) {
+        outcome.status = File_status::cannot_open;
+        outcome.diagnostics.push_back({Diagnostic_kind::cannot_open, 0, {}});
+        return outcome;
+    }
+
+    const std::size_t size = ring_size(setup.ring_type);
+    Ligand_assignment assignment(*setup.names, size);
+    Atom atom;
+    Record_problem problem = Record_problem::none;
+    while (reader.next(atom, problem)) {
+        if (problem != Record_problem::none) {
+            outcome.diagnostics.push_back(record_diagnostic(problem, atom.line_number));
+        }
+        assignment.add(atom);
+    }
+    if (reader.damaged()) {
+        outcome.damaged = true;
+        outcome.diagnostics.push_back({Diagnostic_kind::gzip_damaged, reader.line_count(), {}});
+    }
+    reader.close();
+
+    Ring_result ring;
+    std::string twice;
+    outcome.status = assignment.finish(ring, twice);
+    switch (outcome.status) {
+        case File_status::ok:
+            ring.conformation = classify_ring(setup.ring_type, ring.points.data());
+            outcome.rings.push_back(std::move(ring));
+            break;
+        case File_status::not_recognized:
+            outcome.diagnostics.push_back({Diagnostic_kind::ligand_not_recognized, 0, {}});
+            break;
+        case File_status::atom_twice:
+            outcome.diagnostics.push_back({Diagnostic_kind::atom_twice, 0, std::move(twice)});
+            break;
+        case File_status::missing_atoms:
+            outcome.diagnostics.push_back({Diagnostic_kind::missing_atoms, 0, {}});
+            break;
+        case File_status::cannot_open:
+            break;
+    }
+    return outcome;
+}

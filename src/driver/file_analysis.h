@@ -1,0 +1,31 @@
+#ifndef RINGCONF_DRIVER_FILE_ANALYSIS_H
+#define RINGCONF_DRIVER_FILE_ANALYSIS_H
+
+#include <string>
+
+#include "model/file_outcome.h"
+#include "model/name_table.h"
+#include "model/ring_type.h"
+#include "readers/structure_reader.h"
+
+// What every file of a run is analysed with; shared read-only by all files.
+struct Analysis_setup {
+    Ring_type ring_type;
+    const Name_table* names;
+};
+
+// Analyses one input-list line's file: reads it, finds its ring, classifies
+// it, and returns everything as a value; writes nothing. One analyser keeps
+// its reading buffers from file to file; it is used by one thread at a time.
+class File_analyser {
+public:
+    explicit File_analyser(const Analysis_setup& setup);
+
+    File_outcome analyse(const std::string& path);
+
+private:
+    Analysis_setup setup;
+    Structure_reader reader;
+};
+
+#endif

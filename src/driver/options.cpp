@@ -1,0 +1,89 @@
+#include "driver/options.h"
+
+#include <getopt.h>
+
+#include "report/texts.h"
+
+namespace {
+
+// Ring-type codes the ring-type rows of the option table store.
+constexpr int cyclohexane_code = 0;
+constexpr int cyclopentane_code = 1;
+constexpr int benzene_code = 2;
+
+Ring_type ring_type_of(int code) {
+    switch (code) {
+        case cyclopentane_code:
+            return Ring_type::cyclopentane;
+        case benzene_code:
+            return Ring_type::benzene;
+        default:
+            return Ring_type::cyclohexane;
+    }
+}
+
+Parsed_command_line failure(const char* message) {
+    Parsed_command_line result;
+    result.action = Parsed_command_line::Action::error;
+    result.message = message;
+    return result;
+}
+
+}  // namespace
+
+Parsed_command_line parse_command_line(int argc, char** argv) {
+    Parsed_command_line result;
+    Options& options = result.options;
+    // The ring-type rows store their code here; the table is built per call
+    // so that it points into this call's variable.
+    int ring_type_code = -1;
+    const struct option long_options[] = {
+        {"help", no_argument, nullptr, 'h'},
+        {"cyclohexane", no_argument, &ring_type_code, cyclohexane_code},
+        {"cyclopentane", no_argument, &ring_type_code, cyclopentane_code},
+        {"benzene", no_argument, &ring_type_code, benzene_code},
+        {"list", no_argument, nullptr, 'l'},
+        {"summary", no_argument, nullptr, 's'},
+        {"all", no_argument, nullptr, 'a'},
+        {"input_list", required_argument, nullptr, 'i'},
+        {"name_list", required_argument, nullptr, 'n'},
+        {nullptr, 0, nullptr, 0},
+    };
+
+    bool ring_type_given = false;
+    bool report_option_given = false;
+    for (;;) {
+        const int option = getopt_long(argc, argv, "hlsai:n:", long_options, nullptr);
+        switch (option) {
+            case -1:
+                if (options.input_list.empty() || ring_type_code == -1) {
+                    return failure(texts::missing_arguments);
+                }
+                options.ring_type = ring_type_of(ring_type_code);
+                return result;
+            case 'h':
+                result.action = Parsed_command_line::Action::help;
+                return result;
+            case 0:
+                if (ring_type_given) return failure(texts::single_ring_type);
+                ring_type_given = true;
+                break;
+            case 'l':
+            case 's':
+            case 'a':
+                if (report_option_given) return failure(texts::one_report_option);
+                report_option_given = true;
+                if (option == 'l') options.show_summary = false;
+                if (option == 's') options.show_list = false;
+                break;
+            case 'i':
+                options.input_list = optarg;
+                break;
+            case 'n':
+                options.name_list = optarg;
+                break;
+            default:
+                return failure(texts::terminating);
+        }
+    }
+}

@@ -1,0 +1,34 @@
+#ifndef RINGCONF_MODEL_DIAGNOSTIC_H
+#define RINGCONF_MODEL_DIAGNOSTIC_H
+
+#include <cstdint>
+#include <string>
+
+// What went wrong while a file was read or analysed. The report turns each
+// kind into its text (report/texts.h) and chooses the stream.
+enum class Diagnostic_kind : std::uint8_t {
+    // A record of N characters or fewer (N = line).
+    record_too_short,
+    // A record without a serial number on line N.
+    record_bad_serial,
+    // A record whose coordinates could not all be read, on line N.
+    record_bad_coordinates,
+    // The file cannot be opened (a directory counts as such).
+    cannot_open,
+    // gzip data damaged; N is the last complete line read.
+    gzip_damaged,
+    // The first record's residue is not in the name list.
+    ligand_not_recognized,
+    // A second record with the ring atom name `text`.
+    atom_twice,
+    // A ring position no record filled.
+    missing_atoms,
+};
+
+struct Diagnostic {
+    Diagnostic_kind kind;
+    std::uint64_t number = 0;
+    std::string text;
+};
+
+#endif

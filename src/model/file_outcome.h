@@ -1,0 +1,28 @@
+#ifndef RINGCONF_MODEL_FILE_OUTCOME_H
+#define RINGCONF_MODEL_FILE_OUTCOME_H
+
+#include <vector>
+
+#include "model/diagnostic.h"
+#include "model/ring_result.h"
+
+// Why a file gave no ring, or ok.
+enum class File_status : std::uint8_t {
+    ok,
+    cannot_open,
+    not_recognized,
+    atom_twice,
+    missing_atoms,
+};
+
+// Everything the analysis of one input-list line found, in the order it
+// arose; nothing of it has been written anywhere yet.
+struct File_outcome {
+    File_status status = File_status::ok;
+    // The file held gzip data whose decoding stopped at a fault.
+    bool damaged = false;
+    std::vector<Diagnostic> diagnostics;
+    std::vector<Ring_result> rings;
+};
+
+#endif

@@ -1,0 +1,95 @@
+#ifndef RINGCONF_MODEL_NAME_TABLE_H
+#define RINGCONF_MODEL_NAME_TABLE_H
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The atom names one ligand accepts at each ring position, compiled for
+// matching the name of every record of a file.
+class Ring_names {
+public:
+    Ring_names() = default;
+
+    // Adds one naming variant: names[k] is accepted at position k.
+    void add_variant(const std::vector<std::string_view>& names);
+
+    // Ring positions (the number of names of a variant).
+    std::size_t size() const { return accepted.size(); }
+    // The names accepted at a position, in the order of the name list.
+    const std::vector<std::string>& at(std::size_t position) const { return accepted[position]; }
+
+    // The lowest position that accepts the (trimmed) atom name, or -1.
+    int position_of(std::string_view name) const {
+        if (name.size() <= short_name) {
+            const std::uint64_t key = pack(name);
+            if (!filter_holds(key)) return -1;
+            for (const Short_key& entry : short_keys) {
+                if (entry.key == key && entry.length == name.size()) return entry.position;
+            }
+            return -1;
+        }
+        for (const Long_key& entry : long_keys) {
+            if (entry.name == name) return entry.position;
+        }
+        return -1;
+    }
+
+private:
+    // Names of up to eight bytes are compared as one word.
+    static constexpr std::size_t short_name = 8;
+    static std::uint64_t pack(std::string_view name) {
+        std::uint64_t key = 0;
+        for (std::size_t i = 0; i < name.size(); ++i) {
+            key |= std::uint64_t{static_cast<unsigned char>(name[i])} << (8 * i);
+        }
+        return key;
+    }
+    static unsigned hash(std::uint64_t key) {
+        return static_cast<unsigned>((key * 0x9E3779B97F4A7C15ull) >> 56);
+    }
+    bool filter_holds(std::uint64_t key) const {
+        const unsigned h = hash(key);
+        return (filter[h >> 6] >> (h & 63)) & 1;
+    }
+    void rebuild_keys();
+
+    struct Short_key {
+        std::uint64_t key;
+        std::size_t length;
+        int position;
+    };
+    struct Long_key {
+        std::string name;
+        int position;
+    };
+    std::vector<std::vector<std::string>> accepted;
+    // In position order, so the first match is the lowest position.
+    std::vector<Short_key> short_keys;
+    std::vector<Long_key> long_keys;
+    // A bit per hash of the short keys: most records' names hash to a bit
+    // no key set and are passed over with one test.
+    std::uint64_t filter[4] = {0, 0, 0, 0};
+};
+
+// Ligand (residue) name -> its ring names, as the name list gives them.
+class Name_table {
+public:
+    // Adds a variant for the ligand (the first word of a name-list line).
+    void add_variant(std::string_view ligand, const std::vector<std::string_view>& names);
+    // The ligand's names, or nullptr when the name list does not name it.
+    // Names are compared exactly.
+    const Ring_names* find(std::string_view ligand) const {
+        const auto entry = ligands.find(ligand);
+        return entry == ligands.end() ? nullptr : &entry->second;
+    }
+    bool empty() const { return ligands.empty(); }
+
+private:
+    std::map<std::string, Ring_names, std::less<>> ligands;
+};
+
+#endif

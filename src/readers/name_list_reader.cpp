@@ -1,0 +1,43 @@
+#include "readers/name_list_reader.h"
+
+#include <fstream>
+#include <string_view>
+
+#include "readers/list_file.h"
+#include "readers/text.h"
+
+Name_list read_name_list(const std::string& path, std::size_t ring_size) {
+    Name_list result;
+    std::ifstream file;
+    if (!open_list_file(file, path)) return result;
+    result.opened = true;
+
+    std::string line;
+    std::vector<std::string_view> words;
+    std::vector<std::string_view> names;
+    std::uint64_t number = 0;
+    while (std::getline(file, line)) {
+        ++number;
+        words.clear();
+        const std::string_view text(line);
+        std::size_t i = 0;
+        while (i < text.size()) {
+            while (i < text.size() && is_c_space(text[i])) ++i;
+            const std::size_t start = i;
+            while (i < text.size() && !is_c_space(text[i])) ++i;
+            if (i > start) words.push_back(text.substr(start, i - start));
+        }
+        if (words.empty()) {
+            result.problems.push_back({Name_list_problem::Kind::empty_line, number, 0});
+            continue;
+        }
+        const std::size_t found = words.size() - 1;
+        if (found != ring_size) {
+            result.problems.push_back({Name_list_problem::Kind::wrong_count, number, found});
+            continue;
+        }
+        names.assign(words.begin() + 1, words.end());
+        result.table.add_variant(words[0], names);
+    }
+    return result;
+}

@@ -1,0 +1,31 @@
+#ifndef RINGCONF_READERS_NAME_LIST_READER_H
+#define RINGCONF_READERS_NAME_LIST_READER_H
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/name_table.h"
+
+// A name-list line that was skipped, and why.
+struct Name_list_problem {
+    enum class Kind { empty_line, wrong_count } kind;
+    std::uint64_t line;
+    // For wrong_count: the atom names the line had.
+    std::size_t found;
+};
+
+struct Name_list {
+    bool opened = false;
+    Name_table table;
+    // In line order.
+    std::vector<Name_list_problem> problems;
+};
+
+// Reads a name list: per line a ligand name, then `ring_size` atom names in
+// ring order, separated by C-locale whitespace. Lines with another number of
+// names, and empty or blank lines, are skipped and reported.
+Name_list read_name_list(const std::string& path, std::size_t ring_size);
+
+#endif

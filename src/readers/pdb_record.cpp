@@ -1,0 +1,146 @@
+#include "readers/pdb_record.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "readers/number_parser.h"
+
+namespace {
+
+// Columns are 1-based and inclusive, as in the PDB format description.
+inline std::string_view columns(std::string_view line, std::size_t first, std::size_t last) {
+    return line.substr(first - 1, last - first + 1);
+}
+
+// The shapes that nearly every record has: a number right-aligned in its
+// field, blank-padded on the left, with an optional minus sign, and for
+// decimals a fixed number of digits after the point. On such a field these
+// give what stream extraction from the field alone gives (for a decimal,
+// the integer of all its digits divided by an exact power of ten: the
+// correctly rounded value); any other shape returns false and is left to
+// the general readers.
+inline bool read_right_aligned(const char* field, std::uint32_t& magnitude, bool& negative,
+                               std::size_t digits_end) {
+    // digits_end: one past the last digit of the integer part.
+    std::uint32_t value = 0;
+    std::uint32_t scale = 1;
+    std::size_t i = digits_end;
+    while (i > 0) {
+        const std::uint32_t digit = static_cast<std::uint32_t>(field[i - 1] - '0');
+        if (digit > 9) break;
+        value += digit * scale;
+        scale *= 10;
+        --i;
+    }
+    if (i == digits_end) return false;  // no digit next to the point or the end
+    negative = false;
+    if (i > 0 && field[i - 1] == '-') {
+        negative = true;
+        --i;
+    }
+    while (i > 0) {
+        if (field[i - 1] != ' ') return false;
+        --i;
+    }
+    magnitude = value;
+    return true;
+}
+
+template <std::size_t width>
+inline bool read_fixed_int(const char* field, std::int32_t& value) {
+    static_assert(width <= 9, "the magnitude must fit");
+    std::uint32_t magnitude;
+    bool negative;
+    if (!read_right_aligned(field, magnitude, negative, width)) return false;
+    value = negative ? -static_cast<std::int32_t>(magnitude) : static_cast<std::int32_t>(magnitude);
+    return true;
+}
+
+// The value with its sign, without a branch on the sign (which differs from
+// record to record and would be mispredicted).
+inline double with_sign(double magnitude, bool negative) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &magnitude, sizeof bits);
+    bits ^= static_cast<std::uint64_t>(negative) << 63;
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+// An 8.3 coordinate field: "%8.3f" as PDB writes it.
+inline bool read_coordinate(const char* field, double& value) {
+    constexpr std::size_t width = 8;
+    constexpr std::size_t point = 4;
+    if (field[point] != '.') return false;
+    std::uint32_t fraction = 0;
+    for (std::size_t i = point + 1; i < width; ++i) {
+        const std::uint32_t digit = static_cast<std::uint32_t>(field[i] - '0');
+        if (digit > 9) return false;
+        fraction = fraction * 10 + digit;
+    }
+    std::uint32_t integer;
+    bool negative;
+    if (!read_right_aligned(field, integer, negative, point)) return false;
+    value = with_sign(static_cast<double>(integer * 1000 + fraction) / 1e3, negative);
+    return true;
+}
+
+// A coordinate number ends where the next field starts with a blank or a
+// minus sign; a digit or point there would continue it.
+inline bool ends_number(char next) { return next == ' ' || next == '-'; }
+
+}  // namespace
+
+Record_problem read_pdb_record(std::string_view line, Atom& atom) {
+    atom.atom_name = "    ";
+    atom.residue_name = "   ";
+    atom.alt_location = " ";
+    atom.chain = " ";
+    atom.insertion_code = " ";
+    atom.element = std::string_view();
+    atom.residue_number = 0;
+    atom.coordinates = Point_3D();
+    atom.coordinates_read = false;
+
+    const std::size_t length = line.size();
+    if (length <= 52) return Record_problem::too_short;
+
+    const std::string_view serial = columns(line, 7, 11);
+    const char* pos = serial.data();
+    std::int32_t serial_number;
+    if (!read_fixed_int<5>(serial.data(), serial_number) &&
+        !extract_int(pos, serial.data() + serial.size(), serial_number)) {
+        return Record_problem::bad_serial;
+    }
+
+    atom.atom_name = columns(line, 13, 16);
+    atom.alt_location = columns(line, 17, 17);
+    atom.residue_name = columns(line, 18, 20);
+    atom.chain = columns(line, 22, 22);
+
+    const std::string_view number = columns(line, 23, 26);
+    pos = number.data();
+    if (!read_fixed_int<4>(number.data(), atom.residue_number)) {
+        extract_int(pos, number.data() + number.size(), atom.residue_number);
+    }
+    atom.insertion_code = columns(line, 27, 27);
+    if (length >= 78) atom.element = columns(line, 77, 78);
+
+    const std::string_view span = line.substr(30, 24);
+    pos = span.data();
+    const char* const span_end = span.data() + span.size();
+    Point_3D& p = atom.coordinates;
+    if (span.size() == 24 && read_coordinate(pos, p.x) && ends_number(pos[8]) &&
+        read_coordinate(pos + 8, p.y) && ends_number(pos[16]) &&
+        read_coordinate(pos + 16, p.z)) {
+        atom.coordinates_read = true;
+        return Record_problem::none;
+    }
+    p = Point_3D();
+    if (!extract_double(pos, span_end, p.x) || !extract_double(pos, span_end, p.y) ||
+        !extract_double(pos, span_end, p.z)) {
+        return Record_problem::bad_coordinates;
+    }
+    atom.coordinates_read = true;
+    return Record_problem::none;
+}

@@ -1,0 +1,47 @@
+#ifndef RINGCONF_REPORT_TEXT_REPORT_H
+#define RINGCONF_REPORT_TEXT_REPORT_H
+
+#include <array>
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "model/conformation.h"
+#include "model/file_outcome.h"
+#include "model/ring_type.h"
+
+// The plain-text report: each file's messages as the file is finished (its
+// record messages and the omitted line on `out`, the others on `err`), then
+// the list of files and conformations and the summary. Keeps per kept file
+// only the text of its list line.
+class Text_report {
+public:
+    Text_report(std::ostream& out, std::ostream& err, Ring_type type, bool show_list,
+                bool show_summary);
+
+    // The outcome of one input-list line, in input-list order.
+    void add_file(const std::string& path, const File_outcome& outcome);
+    // The list and the summary.
+    void finish();
+
+private:
+    void write_diagnostic(const std::string& path, const Diagnostic& diagnostic);
+    void write_summary();
+
+    std::ostream& out;
+    std::ostream& err;
+    Ring_type type;
+    bool show_list;
+    bool show_summary;
+    // The list lines, each ended by '\n', in pieces of bounded size so that
+    // a long list never needs one large block.
+    std::vector<std::string> list;
+    std::array<std::uint64_t, conformation_count> counts{};
+    std::uint64_t total = 0;
+};
+
+// The file name the list shows: the path after its last '/'.
+std::string_view file_name_of(const std::string& path);
+
+#endif

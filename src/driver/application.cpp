@@ -8,7 +8,8 @@
 #include "readers/list_file.h"
 #include "readers/name_list_reader.h"
 #include "report/run_messages.h"
-#include "report/text_report.h"
+#include "report/machine_report.h"
+#include "report/report.h"
 #include "report/usage.h"
 
 Application::Application(int argc_, char** argv_, std::ostream& out_, std::ostream& err_)
@@ -19,6 +20,9 @@ int Application::run() {
     switch (command.action) {
         case Parsed_command_line::Action::help:
             write_usage(out, argv[0]);
+            return 0;
+        case Parsed_command_line::Action::version:
+            out << "ringconf " << program_version() << std::endl;
             return 0;
         case Parsed_command_line::Action::error:
             write_command_line_error(out, command.message, argv[0]);
@@ -42,10 +46,16 @@ int Application::run() {
         return 1;
     }
 
-    Text_report report(out, err, options.ring_type, options.show_list, options.show_summary);
+    Report_settings settings;
+    settings.ring_type = options.ring_type;
+    settings.format = options.format;
+    settings.method = options.method;
+    settings.show_list = options.show_list;
+    settings.show_summary = options.show_summary;
+    const std::unique_ptr<Report> report = make_report(settings, out, err);
     File_analyser analyser({options.ring_type, &names.table});
     std::string path;
-    while (std::getline(list, path)) report.add_file(path, analyser.analyse(path));
-    report.finish();
+    while (std::getline(list, path)) report->add_file(path, analyser.analyse(path));
+    report->finish();
     return 0;
 }

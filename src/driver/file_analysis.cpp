@@ -1,7 +1,9 @@
 #include "driver/file_analysis.h"
 
 #include "analysers/classify.h"
+#include "analysers/conformation_descriptor.h"
 #include "analysers/ligand_assignment.h"
+#include "analysers/puckering.h"
 
 namespace {
 
@@ -17,6 +19,13 @@ Diagnostic record_diagnostic(Record_problem problem, std::uint64_t line) {
 }
 
 }  // namespace
+
+void describe_ring(Ring_type type, Ring_result& ring) {
+    ring.conformation = classify_ring(type, ring.points.data());
+    ring.puckering = cremer_pople(ring.points.data(), ring.size);
+    ring.descriptor = conformation_descriptor(ring.puckering, ring.size);
+    ring.descriptor_class = conformation_of_label(descriptor_class(ring.descriptor));
+}
 
 File_analyser::File_analyser(const Analysis_setup& setup_) : setup(setup_) {}
 
@@ -49,7 +58,7 @@ File_outcome File_analyser::analyse(const std::string& path) {
     outcome.status = assignment.finish(ring, twice);
     switch (outcome.status) {
         case File_status::ok:
-            ring.conformation = classify_ring(setup.ring_type, ring.points.data());
+            describe_ring(setup.ring_type, ring);
             outcome.rings.push_back(std::move(ring));
             break;
         case File_status::not_recognized:

@@ -14,6 +14,10 @@ struct Analysis_setup {
     const Name_table* names;
 };
 
+// Classifies a ring whose points are filled in: the rules' conformation,
+// the Cremer-Pople parameters and descriptor.
+void describe_ring(Ring_type type, Ring_result& ring);
+
 // Analyses one input-list line's file: reads it, finds its ring, classifies
 // it, and returns everything as a value; writes nothing. One analyser keeps
 // its reading buffers from file to file; it is used by one thread at a time.

@@ -2,6 +2,8 @@
 
 #include <getopt.h>
 
+#include <string_view>
+
 #include "report/texts.h"
 
 namespace {
@@ -22,11 +24,37 @@ Ring_type ring_type_of(int code) {
     }
 }
 
-Parsed_command_line failure(const char* message) {
+Parsed_command_line failure(std::string message) {
     Parsed_command_line result;
     result.action = Parsed_command_line::Action::error;
-    result.message = message;
+    result.message = std::move(message);
     return result;
+}
+
+bool parse_format(const char* text, Format& format) {
+    const std::string_view word(text);
+    if (word == "text") {
+        format = Format::text;
+    } else if (word == "tsv") {
+        format = Format::tsv;
+    } else if (word == "json") {
+        format = Format::json;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool parse_method(const char* text, Method& method) {
+    const std::string_view word(text);
+    if (word == "rules") {
+        method = Method::rules;
+    } else if (word == "cremer-pople") {
+        method = Method::cremer_pople;
+    } else {
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -47,13 +75,18 @@ Parsed_command_line parse_command_line(int argc, char** argv) {
         {"all", no_argument, nullptr, 'a'},
         {"input_list", required_argument, nullptr, 'i'},
         {"name_list", required_argument, nullptr, 'n'},
+        // Options added later; none begins with a letter of the ones above,
+        // so every abbreviation of those resolves as it always did.
+        {"format", required_argument, nullptr, 'f'},
+        {"method", required_argument, nullptr, 'm'},
+        {"version", no_argument, nullptr, 'V'},
         {nullptr, 0, nullptr, 0},
     };
 
     bool ring_type_given = false;
     bool report_option_given = false;
     for (;;) {
-        const int option = getopt_long(argc, argv, "hlsai:n:", long_options, nullptr);
+        const int option = getopt_long(argc, argv, "hlsai:n:f:m:V", long_options, nullptr);
         switch (option) {
             case -1:
                 if (options.input_list.empty() || ring_type_code == -1) {
@@ -82,6 +115,21 @@ Parsed_command_line parse_command_line(int argc, char** argv) {
             case 'n':
                 options.name_list = optarg;
                 break;
+            case 'f':
+                if (!parse_format(optarg, options.format)) {
+                    return failure(std::string("Unknown format '") + optarg +
+                                   "': use text, tsv or json");
+                }
+                break;
+            case 'm':
+                if (!parse_method(optarg, options.method)) {
+                    return failure(std::string("Unknown method '") + optarg +
+                                   "': use rules or cremer-pople");
+                }
+                break;
+            case 'V':
+                result.action = Parsed_command_line::Action::version;
+                return result;
             default:
                 return failure(texts::terminating);
         }

@@ -4,26 +4,29 @@
 #include <string>
 
 #include "model/ring_type.h"
+#include "report/report.h"
 
 // What the command line asks for.
 struct Options {
     Ring_type ring_type = Ring_type::cyclohexane;
     bool show_list = true;
     bool show_summary = true;
+    Format format = Format::text;
+    Method method = Method::rules;
     std::string input_list;
     std::string name_list;
 };
 
 struct Parsed_command_line {
-    enum class Action { run, help, error } action = Action::run;
+    enum class Action { run, help, version, error } action = Action::run;
     // For error: the message to print before the usage text.
-    const char* message = nullptr;
+    std::string message;
     Options options;
 };
 
 // Parses the command line in order with getopt_long (long options may be
-// abbreviated; words that are not options are ignored). The first -h, or
-// the first error, ends the parsing. getopt's own diagnostics (unknown
+// abbreviated; words that are not options are ignored). The first -h or
+// -V, or the first error, ends the parsing. getopt's own diagnostics (unknown
 // option, missing argument) go to standard error as usual.
 Parsed_command_line parse_command_line(int argc, char** argv);
 

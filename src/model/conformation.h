@@ -1,6 +1,7 @@
 #ifndef RINGCONF_MODEL_CONFORMATION_H
 #define RINGCONF_MODEL_CONFORMATION_H
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -34,6 +35,15 @@ constexpr std::string_view conformation_label(Conformation c) {
         case Conformation::twist: return "TWIST";
     }
     return "";
+}
+
+// The conformation whose label is the text; undefined for any other text.
+constexpr Conformation conformation_of_label(std::string_view label) {
+    for (std::size_t i = 0; i < conformation_count; ++i) {
+        const Conformation c = static_cast<Conformation>(i);
+        if (conformation_label(c) == label) return c;
+    }
+    return Conformation::undefined;
 }
 
 #endif

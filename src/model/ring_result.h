@@ -3,21 +3,29 @@
 
 #include <array>
 #include <cstddef>
+#include <string_view>
 
 #include "geometry/point_3D.h"
 #include "model/conformation.h"
+#include "model/puckering.h"
 #include "model/residue_id.h"
 
 // The largest ring any ring type has.
 constexpr std::size_t max_ring_size = 6;
 
-// One analysed ring: its points in name-list order, where it comes from and
-// the conformation the rules gave it.
+// One analysed ring: its points in name-list order, where it comes from,
+// the conformation the rules gave it and its Cremer-Pople description.
 struct Ring_result {
     std::array<Point_3D, max_ring_size> points;
     std::size_t size = 0;
     Residue_id residue;
     Conformation conformation = Conformation::unanalysed;
+    Puckering puckering{};
+    // The nearest canonical conformation's code ("4C1", "E2", "planar"), a
+    // view of a constant text; empty when the ring's points are degenerate.
+    std::string_view descriptor;
+    // The coarse class of the descriptor (UNDEFINIED when it is empty).
+    Conformation descriptor_class = Conformation::unanalysed;
 };
 
 #endif

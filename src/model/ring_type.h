@@ -27,7 +27,7 @@ constexpr std::string_view ring_type_name(Ring_type type) {
 // The conformations a ring type can report, in the order of the summary
 // (byte-wise order of their names, UNANALYSED and UNDEFINIED included).
 struct Conformation_set {
-    std::array<Conformation, 7> items;
+    std::array<Conformation, 8> items;
     std::size_t count;
 
     constexpr const Conformation* begin() const { return items.data(); }
@@ -47,6 +47,18 @@ constexpr Conformation_set conformations_of(Ring_type type) {
             return {{C::flat, C::unanalysed, C::undefined}, 3};
     }
     return {{}, 0};
+}
+
+// The coarse classes of the Cremer-Pople descriptors of the ring type's
+// ring size, in the order of the summary.
+constexpr Conformation_set descriptor_classes_of(Ring_type type) {
+    using C = Conformation;
+    if (ring_size(type) == 5) {
+        return {{C::envelope, C::flat, C::twist, C::unanalysed, C::undefined}, 5};
+    }
+    return {{C::boat, C::chair, C::envelope, C::flat, C::half_chair, C::twisted_boat,
+             C::unanalysed, C::undefined},
+            8};
 }
 
 #endif

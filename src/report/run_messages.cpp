@@ -3,7 +3,8 @@
 #include "report/texts.h"
 #include "report/usage.h"
 
-void write_command_line_error(std::ostream& out, const char* message, const char* program) {
+void write_command_line_error(std::ostream& out, const std::string& message,
+                              const char* program) {
     out << message << std::endl << std::endl;
     write_usage(out, program);
 }

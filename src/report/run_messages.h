@@ -10,7 +10,8 @@
 // The messages of a run that belong to no structure file.
 
 // A command-line error: the message, an empty line and the usage text.
-void write_command_line_error(std::ostream& out, const char* message, const char* program);
+void write_command_line_error(std::ostream& out, const std::string& message,
+                              const char* program);
 // A list file (name list: `name_list` true) that cannot be opened.
 void write_list_open_error(std::ostream& err, const std::string& path, bool name_list);
 // The skipped lines of a name list, in line order.

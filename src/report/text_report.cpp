@@ -2,6 +2,7 @@
 
 #include <iomanip>
 
+#include "report/diagnostic_text.h"
 #include "report/texts.h"
 
 namespace {
@@ -16,36 +17,19 @@ std::string_view file_name_of(const std::string& path) {
     return slash == std::string::npos ? whole : whole.substr(slash + 1);
 }
 
-Text_report::Text_report(std::ostream& out_, std::ostream& err_, Ring_type type_,
-                         bool show_list_, bool show_summary_)
-    : out(out_), err(err_), type(type_), show_list(show_list_), show_summary(show_summary_) {}
+Text_report::Text_report(const Report_settings& settings_, std::ostream& out_,
+                         std::ostream& err_)
+    : out(out_), err(err_), settings(settings_) {}
 
 void Text_report::write_diagnostic(const std::string& path, const Diagnostic& d) {
-    switch (d.kind) {
-        case Diagnostic_kind::record_too_short:
-            out << texts::too_short_before << d.number << texts::too_short_after << std::endl;
-            break;
-        case Diagnostic_kind::record_bad_serial:
-            out << texts::line << d.number << texts::bad_serial << std::endl;
-            break;
-        case Diagnostic_kind::record_bad_coordinates:
-            out << texts::line << d.number << texts::bad_coordinates << std::endl;
-            break;
-        case Diagnostic_kind::cannot_open:
-            err << texts::could_not_open << path << texts::could_not_open_end << std::endl;
-            break;
-        case Diagnostic_kind::gzip_damaged:
-            err << path << texts::gzip_damaged << d.number << std::endl;
-            break;
-        case Diagnostic_kind::ligand_not_recognized:
-            err << texts::not_recognized << std::endl;
-            break;
-        case Diagnostic_kind::atom_twice:
-            err << d.text << texts::atom_twice << '\n';
-            break;
-        case Diagnostic_kind::missing_atoms:
-            err << texts::missing_atoms << std::endl;
-            break;
+    std::ostream& stream = is_record_message(d) ? out : err;
+    stream << diagnostic_text(path, d);
+    // The atom-twice message ends without a flush (the error stream flushes
+    // every write anyway); every other message ends with one.
+    if (d.kind == Diagnostic_kind::atom_twice) {
+        stream << '\n';
+    } else {
+        stream << std::endl;
     }
 }
 
@@ -57,9 +41,10 @@ void Text_report::add_file(const std::string& path, const File_outcome& outcome)
         return;
     }
     for (const Ring_result& ring : outcome.rings) {
-        ++counts[static_cast<std::size_t>(ring.conformation)];
+        const Conformation shown = reported_class(ring, settings.method);
+        ++counts[static_cast<std::size_t>(shown)];
         ++total;
-        if (!show_list) continue;
+        if (!settings.show_list) continue;
         if (list.empty() || list.back().size() >= list_piece) {
             list.emplace_back();
             list.back().reserve(list_piece + 256);
@@ -67,13 +52,17 @@ void Text_report::add_file(const std::string& path, const File_outcome& outcome)
         std::string& piece = list.back();
         piece.append(file_name_of(path));
         piece.append(": ");
-        piece.append(conformation_label(ring.conformation));
+        piece.append(conformation_label(shown));
+        if (settings.method == Method::cremer_pople) {
+            piece.push_back(' ');
+            piece.append(ring.descriptor);
+        }
         piece.push_back('\n');
     }
 }
 
 void Text_report::finish() {
-    if (show_list) {
+    if (settings.show_list) {
         for (const std::string& piece : list) {
             std::size_t start = 0;
             while (start < piece.size()) {
@@ -83,9 +72,9 @@ void Text_report::finish() {
                 start = end + 1;
             }
         }
-        if (show_summary) out << std::endl;
+        if (settings.show_summary) out << std::endl;
     }
-    if (!show_summary) return;
+    if (!settings.show_summary) return;
     if (total == 0) {
         out << texts::no_molecules << std::endl;
         return;
@@ -97,7 +86,7 @@ void Text_report::finish() {
 
 void Text_report::write_summary() {
     const std::ios_base::fmtflags flags = out.flags();
-    for (const Conformation c : conformations_of(type)) {
+    for (const Conformation c : summary_classes(settings.ring_type, settings.method)) {
         const std::uint64_t count = counts[static_cast<std::size_t>(c)];
         const float share = static_cast<float>(count) / static_cast<float>(total) * 100.0f;
         out << std::left << std::setw(14) << (std::string(conformation_label(c)) + ": ");

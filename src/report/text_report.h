@@ -10,20 +10,20 @@
 #include "model/conformation.h"
 #include "model/file_outcome.h"
 #include "model/ring_type.h"
+#include "report/report.h"
 
 // The plain-text report: each file's messages as the file is finished (its
 // record messages and the omitted line on `out`, the others on `err`), then
 // the list of files and conformations and the summary. Keeps per kept file
 // only the text of its list line.
-class Text_report {
+class Text_report : public Report {
 public:
-    Text_report(std::ostream& out, std::ostream& err, Ring_type type, bool show_list,
-                bool show_summary);
+    Text_report(const Report_settings& settings, std::ostream& out, std::ostream& err);
 
     // The outcome of one input-list line, in input-list order.
-    void add_file(const std::string& path, const File_outcome& outcome);
+    void add_file(const std::string& path, const File_outcome& outcome) override;
     // The list and the summary.
-    void finish();
+    void finish() override;
 
 private:
     void write_diagnostic(const std::string& path, const Diagnostic& diagnostic);
@@ -31,9 +31,7 @@ private:
 
     std::ostream& out;
     std::ostream& err;
-    Ring_type type;
-    bool show_list;
-    bool show_summary;
+    Report_settings settings;
     // The list lines, each ended by '\n', in pieces of bounded size so that
     // a long list never needs one large block.
     std::vector<std::string> list;

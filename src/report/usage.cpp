@@ -1,5 +1,27 @@
 #include "report/usage.h"
 
+namespace {
+
+// The options added after the first release, after all the lines above,
+// which stay as they were.
+void write_usage_of_added_options(std::ostream& out) {
+    out << "   -f --format=FORMAT" << std::endl;
+    out << "      write the report as text (the default), tsv (one table) or json (one document); "
+           "tsv and json"
+        << std::endl;
+    out << "      add the Cremer-Pople parameters (Q, theta, phi) and descriptor of every ring"
+        << std::endl;
+    out << "   -m --method=METHOD" << std::endl;
+    out << "      rules (the default): the conformations above; cremer-pople: list and count the "
+           "class of each"
+        << std::endl;
+    out << "      ring's Cremer-Pople descriptor (e.g. CHAIR 4C1)" << std::endl;
+    out << "   -V --version" << std::endl;
+    out << "      display the version" << std::endl;
+}
+
+}  // namespace
+
 void write_usage(std::ostream& out, const char* program) {
     out << "Usage:" << std::endl;
     out << "   " << program
@@ -43,4 +65,5 @@ void write_usage(std::ostream& out, const char* program) {
     out << "      display both list and summary (turned on by default, unless one of -l/-s "
            "options is detected)"
         << std::endl;
+    write_usage_of_added_options(out);
 }

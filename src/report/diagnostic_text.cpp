@@ -1,0 +1,36 @@
+#include "report/diagnostic_text.h"
+
+#include "report/texts.h"
+
+std::string diagnostic_text(const std::string& path, const Diagnostic& d) {
+    const std::string number = std::to_string(d.number);
+    switch (d.kind) {
+        case Diagnostic_kind::record_too_short:
+            return texts::too_short_before + number + texts::too_short_after;
+        case Diagnostic_kind::record_bad_serial:
+            return texts::line + number + texts::bad_serial;
+        case Diagnostic_kind::record_bad_coordinates:
+            return texts::line + number + texts::bad_coordinates;
+        case Diagnostic_kind::cannot_open:
+            return texts::could_not_open + path + texts::could_not_open_end;
+        case Diagnostic_kind::gzip_damaged:
+            return path + texts::gzip_damaged + number;
+        case Diagnostic_kind::ligand_not_recognized:
+            return texts::not_recognized;
+        case Diagnostic_kind::atom_twice:
+            return d.text + texts::atom_twice;
+        case Diagnostic_kind::missing_atoms:
+            return texts::missing_atoms;
+    }
+    return std::string();
+}
+
+bool is_record_message(const Diagnostic& d) {
+    return d.kind == Diagnostic_kind::record_too_short ||
+           d.kind == Diagnostic_kind::record_bad_serial ||
+           d.kind == Diagnostic_kind::record_bad_coordinates;
+}
+
+bool names_the_file(const Diagnostic& d) {
+    return d.kind == Diagnostic_kind::cannot_open || d.kind == Diagnostic_kind::gzip_damaged;
+}

@@ -1,0 +1,137 @@
+#include "report/machine_report.h"
+
+#include "report/diagnostic_text.h"
+#include "report/json_text.h"
+
+#ifndef RINGCONF_VERSION
+#define RINGCONF_VERSION "unknown"
+#endif
+
+const char* program_version() { return RINGCONF_VERSION; }
+
+namespace {
+
+std::string_view method_name(Method method) {
+    return method == Method::rules ? "rules" : "cremer-pople";
+}
+
+// A TSV field: tab, line feed, carriage return and backslash escaped.
+void write_tsv_field(std::ostream& out, const std::string& text) {
+    for (const char c : text) {
+        switch (c) {
+            case '\t': out << "\\t"; break;
+            case '\n': out << "\\n"; break;
+            case '\r': out << "\\r"; break;
+            case '\\': out << "\\\\"; break;
+            default: out << c;
+        }
+    }
+}
+
+}  // namespace
+
+Machine_report::Machine_report(const Report_settings& settings_, std::ostream& out_,
+                               std::ostream& err_)
+    : settings(settings_), out(out_), err(err_), summary(settings_.method) {}
+
+void Machine_report::add_file(const std::string& path, const File_outcome& outcome) {
+    if (!begun) {
+        begin();
+        begun = true;
+    }
+    for (const Diagnostic& d : outcome.diagnostics) {
+        if (!names_the_file(d)) err << path << ": ";
+        err << diagnostic_text(path, d) << std::endl;
+    }
+    summary.add(outcome);
+    if (!settings.show_list) return;
+    rows.clear();
+    append_rows(path, outcome, rows);
+    for (const Result_row& row : rows) write_row(row);
+}
+
+void Machine_report::finish() {
+    if (!begun) begin();
+    end(summary);
+    out.flush();
+}
+
+void Tsv_report::begin() {
+    if (!settings.show_list) {
+        out << "conformation\tcount\tpercent\n";
+        return;
+    }
+    for (std::size_t c = 0; c < column_count; ++c) {
+        if (c > 0) out << '\t';
+        out << column_names[c];
+    }
+    out << '\n';
+}
+
+void Tsv_report::write_row(const Result_row& row) {
+    for (std::size_t c = 0; c < column_count; ++c) {
+        if (c > 0) out << '\t';
+        write_tsv_field(out, row[c]);
+    }
+    out << '\n';
+}
+
+void Tsv_report::end(const Summary_counts& summary) {
+    // A TSV stream holds one table: the summary only when it is all that
+    // was asked for.
+    if (settings.show_list) return;
+    const bool any = summary.total() > 0;
+    for (const Conformation c : summary_classes(settings.ring_type, settings.method)) {
+        out << conformation_label(c) << '\t' << summary.count(c) << '\t';
+        if (any) out << summary.share(c);
+        out << '\n';
+    }
+    out << "TOTAL\t" << summary.total() << '\t';
+    if (any) out << 100;
+    out << '\n';
+}
+
+void Json_report::begin() {
+    out << "{\"ringconf\": ";
+    write_json_string(out, program_version());
+    out << ", \"ring_type\": ";
+    write_json_string(out, ring_type_name(settings.ring_type));
+    out << ", \"method\": ";
+    write_json_string(out, method_name(settings.method));
+    if (settings.show_list) out << ", \"results\": [";
+}
+
+void Json_report::write_row(const Result_row& row) {
+    out << (first_row ? "\n  {" : ",\n  {");
+    first_row = false;
+    for (std::size_t c = 0; c < column_count; ++c) {
+        if (c > 0) out << ", ";
+        write_json_string(out, column_names[c]);
+        out << ": ";
+        const std::string& value = row[c];
+        if (value.empty()) {
+            out << "null";
+        } else if (is_numeric(static_cast<Column>(c))) {
+            out << value;
+        } else {
+            write_json_string(out, value);
+        }
+    }
+    out << '}';
+}
+
+void Json_report::end(const Summary_counts& summary) {
+    if (settings.show_list) out << (first_row ? "]" : "\n]");
+    if (settings.show_summary) {
+        out << ", \"summary\": {\"counts\": {";
+        bool first = true;
+        for (const Conformation c : summary_classes(settings.ring_type, settings.method)) {
+            if (!first) out << ", ";
+            first = false;
+            write_json_string(out, conformation_label(c));
+            out << ": " << summary.count(c);
+        }
+        out << "}, \"total\": " << summary.total() << '}';
+    }
+    out << "}\n";
+}

@@ -1,0 +1,108 @@
+#include "report/result_rows.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "report/diagnostic_text.h"
+#include "report/texts.h"
+
+namespace {
+
+// A number with a fixed count of decimals; empty for NaN. Rounding that
+// reaches the end of a half-open range [0, 360) is shown as its start.
+std::string fixed(double value, int decimals, bool wraps_at_360 = false) {
+    if (std::isnan(value)) return std::string();
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    std::string result(text);
+    if (wraps_at_360 && result.compare(0, 3, "360") == 0) {
+        std::snprintf(text, sizeof text, "%.*f", decimals, 0.0);
+        result = text;
+    }
+    if (result.size() > 1 && result[0] == '-' && std::strtod(text, nullptr) == 0.0) {
+        result.erase(0, 1);  // no "-0.00"
+    }
+    return result;
+}
+
+// A text column: the file's text without surrounding blanks (a blank PDB
+// column is an empty field).
+std::string trimmed(const std::string& text) {
+    std::size_t b = 0;
+    std::size_t e = text.size();
+    while (b < e && text[b] == ' ') ++b;
+    while (e > b && text[e - 1] == ' ') --e;
+    return text.substr(b, e - b);
+}
+
+// The message of a file that gave no ring: the text report's message of
+// why, without the path (the file column holds it).
+std::string failure_message(const std::string& path, const File_outcome& outcome) {
+    std::string damage;
+    std::string reason;
+    for (const Diagnostic& d : outcome.diagnostics) {
+        if (d.kind == Diagnostic_kind::gzip_damaged) {
+            damage = diagnostic_text(path, d).substr(path.size() + 2);
+        } else if (!is_record_message(d)) {
+            reason = diagnostic_text(path, d);
+        }
+    }
+    if (damage.empty()) return reason;
+    return reason.empty() ? damage : damage + "; " + reason;
+}
+
+}  // namespace
+
+std::string_view status_name(File_status status, bool damaged) {
+    switch (status) {
+        case File_status::ok:
+            return "ok";
+        case File_status::cannot_open:
+            return "cannot_open";
+        default:
+            break;
+    }
+    if (damaged) return "damaged";
+    switch (status) {
+        case File_status::not_recognized:
+            return "not_recognized";
+        case File_status::atom_twice:
+            return "atom_twice";
+        default:
+            return "missing_atoms";
+    }
+}
+
+void append_rows(const std::string& path, const File_outcome& outcome,
+                 std::vector<Result_row>& rows) {
+    const auto at = [](Result_row& row, Column c) -> std::string& {
+        return row[static_cast<std::size_t>(c)];
+    };
+    if (outcome.status != File_status::ok) {
+        Result_row row;
+        at(row, Column::file) = path;
+        at(row, Column::status) = status_name(outcome.status, outcome.damaged);
+        at(row, Column::message) = failure_message(path, outcome);
+        rows.push_back(std::move(row));
+        return;
+    }
+    for (const Ring_result& ring : outcome.rings) {
+        Result_row row;
+        at(row, Column::file) = path;
+        at(row, Column::status) = "ok";
+        at(row, Column::ligand) = trimmed(ring.residue.residue_name);
+        at(row, Column::chain) = trimmed(ring.residue.chain);
+        at(row, Column::seq) = std::to_string(ring.residue.residue_number);
+        at(row, Column::icode) = trimmed(ring.residue.insertion_code);
+        at(row, Column::altloc) = trimmed(ring.residue.alt_location);
+        at(row, Column::model) = std::to_string(ring.residue.model);
+        at(row, Column::conformation) = conformation_label(ring.conformation);
+        at(row, Column::descriptor) = ring.descriptor;
+        at(row, Column::Q) = fixed(ring.puckering.Q, 3);
+        at(row, Column::theta) = fixed(ring.puckering.theta, 2);
+        at(row, Column::phi) = fixed(ring.puckering.phi, 2, true);
+        at(row, Column::max_dev) = fixed(ring.puckering.max_dev, 3);
+        rows.push_back(std::move(row));
+    }
+}

@@ -142,7 +142,21 @@ std::string usage_text(const std::string& program_name) {
            "conformations among tested molecules\n"
            "   -a --all\n"
            "      display both list and summary (turned on by default, unless one of -l/-s "
-           "options is detected)\n";
+           "options is detected)\n" +
+           added_usage_lines();
+}
+
+std::string added_usage_lines() {
+    return "   -f --format=FORMAT\n"
+           "      write the report as text (the default), tsv (one table) or json (one document); "
+           "tsv and json\n"
+           "      add the Cremer-Pople parameters (Q, theta, phi) and descriptor of every ring\n"
+           "   -m --method=METHOD\n"
+           "      rules (the default): the conformations above; cremer-pople: list and count the "
+           "class of each\n"
+           "      ring's Cremer-Pople descriptor (e.g. CHAIR 4C1)\n"
+           "   -V --version\n"
+           "      display the version\n";
 }
 
 }  // namespace testing_support

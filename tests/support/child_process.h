@@ -30,8 +30,10 @@ Run_result run_ringconf(const std::vector<std::string>& args, const std::string&
 Run_result run_ringconf_combined(const std::vector<std::string>& args,
                                  const std::string& cwd = "");
 
-// The usage text that ringconf prints when started as `program_name`.
+// The usage text that ringconf prints when started as `program_name`: the
+// original lines, unchanged, then the lines of the options added since.
 std::string usage_text(const std::string& program_name = "ringconf");
+std::string added_usage_lines();
 
 }  // namespace testing_support
 

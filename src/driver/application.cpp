@@ -52,8 +52,9 @@ int Application::run() {
     settings.method = options.method;
     settings.show_list = options.show_list;
     settings.show_summary = options.show_summary;
+    settings.every_residue = options.every_residue;
     const std::unique_ptr<Report> report = make_report(settings, out, err);
-    File_analyser analyser({options.ring_type, &names.table});
+    File_analyser analyser({options.ring_type, &names.table, options.every_residue});
     std::string path;
     while (std::getline(list, path)) report->add_file(path, analyser.analyse(path));
     report->finish();

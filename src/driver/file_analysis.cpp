@@ -4,6 +4,7 @@
 #include "analysers/conformation_descriptor.h"
 #include "analysers/ligand_assignment.h"
 #include "analysers/puckering.h"
+#include "analysers/residue_rings.h"
 
 namespace {
 
@@ -36,22 +37,39 @@ File_outcome File_analyser::analyse(const std::string& path) {
         outcome.diagnostics.push_back({Diagnostic_kind::cannot_open, 0, {}});
         return outcome;
     }
-
-    const std::size_t size = ring_size(setup.ring_type);
-    Ligand_assignment assignment(*setup.names, size);
-    Atom atom;
-    Record_problem problem = Record_problem::none;
-    while (reader.next(atom, problem)) {
-        if (problem != Record_problem::none) {
-            outcome.diagnostics.push_back(record_diagnostic(problem, atom.line_number));
-        }
-        assignment.add(atom);
+    if (setup.every_residue) {
+        read_every_residue(outcome);
+    } else {
+        read_ligand(outcome);
     }
+    reader.close();
+    return outcome;
+}
+
+void File_analyser::note_problem(File_outcome& outcome, Record_problem problem,
+                                 const Atom& atom) {
+    if (problem != Record_problem::none) {
+        outcome.diagnostics.push_back(record_diagnostic(problem, atom.line_number));
+    }
+}
+
+void File_analyser::note_end(File_outcome& outcome) {
+    outcome.has_models = reader.has_models();
     if (reader.damaged()) {
         outcome.damaged = true;
         outcome.diagnostics.push_back({Diagnostic_kind::gzip_damaged, reader.line_count(), {}});
     }
-    reader.close();
+}
+
+void File_analyser::read_ligand(File_outcome& outcome) {
+    Ligand_assignment assignment(*setup.names, ring_size(setup.ring_type));
+    Atom atom;
+    Record_problem problem = Record_problem::none;
+    while (reader.next(atom, problem)) {
+        note_problem(outcome, problem, atom);
+        assignment.add(atom);
+    }
+    note_end(outcome);
 
     Ring_result ring;
     std::string twice;
@@ -70,8 +88,26 @@ File_outcome File_analyser::analyse(const std::string& path) {
         case File_status::missing_atoms:
             outcome.diagnostics.push_back({Diagnostic_kind::missing_atoms, 0, {}});
             break;
-        case File_status::cannot_open:
+        default:
             break;
     }
-    return outcome;
+}
+
+void File_analyser::read_every_residue(File_outcome& outcome) {
+    Residue_rings residues(*setup.names, ring_size(setup.ring_type));
+    Atom atom;
+    Record_problem problem = Record_problem::none;
+    while (reader.next(atom, problem)) {
+        note_problem(outcome, problem, atom);
+        residues.add(atom);
+    }
+    note_end(outcome);
+    if (!residues.any_listed()) {
+        outcome.status = File_status::no_residue;
+        return;
+    }
+    residues.finish(outcome.rings);
+    for (Ring_result& ring : outcome.rings) {
+        if (ring.status == Ring_status::ok) describe_ring(setup.ring_type, ring);
+    }
 }

@@ -12,6 +12,9 @@
 struct Analysis_setup {
     Ring_type ring_type;
     const Name_table* names;
+    // Every listed residue of a whole entry, instead of the one ligand the
+    // first record names.
+    bool every_residue = false;
 };
 
 // Classifies a ring whose points are filled in: the rules' conformation,
@@ -28,6 +31,13 @@ public:
     File_outcome analyse(const std::string& path);
 
 private:
+    void read_ligand(File_outcome& outcome);
+    void read_every_residue(File_outcome& outcome);
+    // The reading messages of a record, if any.
+    void note_problem(File_outcome& outcome, Record_problem problem, const Atom& atom);
+    // The gzip damage message, after the last record.
+    void note_end(File_outcome& outcome);
+
     Analysis_setup setup;
     Structure_reader reader;
 };

@@ -80,13 +80,14 @@ Parsed_command_line parse_command_line(int argc, char** argv) {
         {"format", required_argument, nullptr, 'f'},
         {"method", required_argument, nullptr, 'm'},
         {"version", no_argument, nullptr, 'V'},
+        {"every-residue", no_argument, nullptr, 'e'},
         {nullptr, 0, nullptr, 0},
     };
 
     bool ring_type_given = false;
     bool report_option_given = false;
     for (;;) {
-        const int option = getopt_long(argc, argv, "hlsai:n:f:m:V", long_options, nullptr);
+        const int option = getopt_long(argc, argv, "hlsai:n:f:m:Ve", long_options, nullptr);
         switch (option) {
             case -1:
                 if (options.input_list.empty() || ring_type_code == -1) {
@@ -126,6 +127,9 @@ Parsed_command_line parse_command_line(int argc, char** argv) {
                     return failure(std::string("Unknown method '") + optarg +
                                    "': use rules or cremer-pople");
                 }
+                break;
+            case 'e':
+                options.every_residue = true;
                 break;
             case 'V':
                 result.action = Parsed_command_line::Action::version;

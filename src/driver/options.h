@@ -13,6 +13,7 @@ struct Options {
     bool show_summary = true;
     Format format = Format::text;
     Method method = Method::rules;
+    bool every_residue = false;
     std::string input_list;
     std::string name_list;
 };

@@ -13,6 +13,8 @@ enum class File_status : std::uint8_t {
     not_recognized,
     atom_twice,
     missing_atoms,
+    // Every-residue mode: no residue of the file is in the name list.
+    no_residue,
 };
 
 // Everything the analysis of one input-list line found, in the order it
@@ -21,7 +23,11 @@ struct File_outcome {
     File_status status = File_status::ok;
     // The file held gzip data whose decoding stopped at a fault.
     bool damaged = false;
+    // The file has MODEL records.
+    bool has_models = false;
     std::vector<Diagnostic> diagnostics;
+    // The rings in file order; in every-residue mode also the residues
+    // whose ring could not be assembled (their status says why).
     std::vector<Ring_result> rings;
 };
 

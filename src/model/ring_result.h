@@ -3,6 +3,8 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "geometry/point_3D.h"
@@ -13,9 +15,22 @@
 // The largest ring any ring type has.
 constexpr std::size_t max_ring_size = 6;
 
+// Whether a ring could be assembled from the residue's atoms.
+enum class Ring_status : std::uint8_t {
+    ok,
+    // A ring position filled twice in one conformer (`atom_name` says by
+    // which name).
+    atom_twice,
+    // A ring position no atom of the conformer fills.
+    missing_atoms,
+};
+
 // One analysed ring: its points in name-list order, where it comes from,
 // the conformation the rules gave it and its Cremer-Pople description.
 struct Ring_result {
+    Ring_status status = Ring_status::ok;
+    // For atom_twice: the atom name found twice.
+    std::string atom_name;
     std::array<Point_3D, max_ring_size> points;
     std::size_t size = 0;
     Residue_id residue;

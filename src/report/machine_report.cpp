@@ -2,6 +2,8 @@
 
 #include "report/diagnostic_text.h"
 #include "report/json_text.h"
+#include "report/residue_label.h"
+#include "report/texts.h"
 
 #ifndef RINGCONF_VERSION
 #define RINGCONF_VERSION "unknown"
@@ -42,6 +44,12 @@ void Machine_report::add_file(const std::string& path, const File_outcome& outco
     for (const Diagnostic& d : outcome.diagnostics) {
         if (!names_the_file(d)) err << path << ": ";
         err << diagnostic_text(path, d) << std::endl;
+    }
+    if (outcome.status == File_status::no_residue) err << path << texts::no_residue << std::endl;
+    for (const Ring_result& ring : outcome.rings) {
+        if (ring.status == Ring_status::ok) continue;
+        err << path << ' ' << residue_label(ring.residue, outcome.has_models) << ": "
+            << ring_failure_text(ring) << std::endl;
     }
     summary.add(outcome);
     if (!settings.show_list) return;

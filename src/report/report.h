@@ -21,6 +21,9 @@ struct Report_settings {
     Method method = Method::rules;
     bool show_list = true;
     bool show_summary = true;
+    // One result per ring of every listed residue; every message names the
+    // file (and the residue, where there is one) and goes to standard error.
+    bool every_residue = false;
 };
 
 // The one owner of a run's output about structure files: told each input

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "report/diagnostic_text.h"
+#include "report/residue_label.h"
 #include "report/texts.h"
 
 namespace {
@@ -26,21 +27,12 @@ std::string fixed(double value, int decimals, bool wraps_at_360 = false) {
     return result;
 }
 
-// A text column: the file's text without surrounding blanks (a blank PDB
-// column is an empty field).
-std::string trimmed(const std::string& text) {
-    std::size_t b = 0;
-    std::size_t e = text.size();
-    while (b < e && text[b] == ' ') ++b;
-    while (e > b && text[e - 1] == ' ') --e;
-    return text.substr(b, e - b);
-}
-
 // The message of a file that gave no ring: the text report's message of
 // why, without the path (the file column holds it).
 std::string failure_message(const std::string& path, const File_outcome& outcome) {
     std::string damage;
     std::string reason;
+    if (outcome.status == File_status::no_residue) reason = texts::no_residue + 2;
     for (const Diagnostic& d : outcome.diagnostics) {
         if (d.kind == Diagnostic_kind::gzip_damaged) {
             damage = diagnostic_text(path, d).substr(path.size() + 2);
@@ -69,9 +61,23 @@ std::string_view status_name(File_status status, bool damaged) {
             return "not_recognized";
         case File_status::atom_twice:
             return "atom_twice";
+        case File_status::no_residue:
+            return "no_residue";
         default:
             return "missing_atoms";
     }
+}
+
+std::string_view status_name(Ring_status status) {
+    switch (status) {
+        case Ring_status::atom_twice:
+            return "atom_twice";
+        case Ring_status::missing_atoms:
+            return "missing_atoms";
+        case Ring_status::ok:
+            break;
+    }
+    return "ok";
 }
 
 void append_rows(const std::string& path, const File_outcome& outcome,
@@ -90,13 +96,18 @@ void append_rows(const std::string& path, const File_outcome& outcome,
     for (const Ring_result& ring : outcome.rings) {
         Result_row row;
         at(row, Column::file) = path;
-        at(row, Column::status) = "ok";
-        at(row, Column::ligand) = trimmed(ring.residue.residue_name);
-        at(row, Column::chain) = trimmed(ring.residue.chain);
+        at(row, Column::status) = status_name(ring.status);
+        at(row, Column::ligand) = trim_blanks(ring.residue.residue_name);
+        at(row, Column::chain) = trim_blanks(ring.residue.chain);
         at(row, Column::seq) = std::to_string(ring.residue.residue_number);
-        at(row, Column::icode) = trimmed(ring.residue.insertion_code);
-        at(row, Column::altloc) = trimmed(ring.residue.alt_location);
+        at(row, Column::icode) = trim_blanks(ring.residue.insertion_code);
+        at(row, Column::altloc) = trim_blanks(ring.residue.alt_location);
         at(row, Column::model) = std::to_string(ring.residue.model);
+        if (ring.status != Ring_status::ok) {
+            at(row, Column::message) = ring_failure_text(ring);
+            rows.push_back(std::move(row));
+            continue;
+        }
         at(row, Column::conformation) = conformation_label(ring.conformation);
         at(row, Column::descriptor) = ring.descriptor;
         at(row, Column::Q) = fixed(ring.puckering.Q, 3);

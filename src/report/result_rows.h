@@ -51,5 +51,6 @@ void append_rows(const std::string& path, const File_outcome& outcome,
 
 // The status column's word for a file status.
 std::string_view status_name(File_status status, bool damaged);
+std::string_view status_name(Ring_status status);
 
 #endif

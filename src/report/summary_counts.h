@@ -15,6 +15,7 @@ public:
 
     void add(const File_outcome& outcome) {
         for (const Ring_result& ring : outcome.rings) {
+            if (ring.status != Ring_status::ok) continue;
             ++counts[static_cast<std::size_t>(reported_class(ring, method))];
             ++rings;
         }

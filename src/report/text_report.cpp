@@ -3,6 +3,7 @@
 #include <iomanip>
 
 #include "report/diagnostic_text.h"
+#include "report/residue_label.h"
 #include "report/texts.h"
 
 namespace {
@@ -34,31 +35,62 @@ void Text_report::write_diagnostic(const std::string& path, const Diagnostic& d)
 }
 
 void Text_report::add_file(const std::string& path, const File_outcome& outcome) {
+    if (settings.every_residue) {
+        add_residues_file(path, outcome);
+        return;
+    }
     for (const Diagnostic& d : outcome.diagnostics) write_diagnostic(path, d);
     if (outcome.status != File_status::ok) {
         // Not flushed: the next message on the error stream flushes it.
         out << path << texts::omitted << '\n';
         return;
     }
-    for (const Ring_result& ring : outcome.rings) {
-        const Conformation shown = reported_class(ring, settings.method);
-        ++counts[static_cast<std::size_t>(shown)];
-        ++total;
-        if (!settings.show_list) continue;
-        if (list.empty() || list.back().size() >= list_piece) {
-            list.emplace_back();
-            list.back().reserve(list_piece + 256);
-        }
-        std::string& piece = list.back();
-        piece.append(file_name_of(path));
-        piece.append(": ");
-        piece.append(conformation_label(shown));
-        if (settings.method == Method::cremer_pople) {
-            piece.push_back(' ');
-            piece.append(ring.descriptor);
-        }
-        piece.push_back('\n');
+    for (const Ring_result& ring : outcome.rings) add_list_line(path, ring, std::string());
+}
+
+void Text_report::add_residues_file(const std::string& path, const File_outcome& outcome) {
+    for (const Diagnostic& d : outcome.diagnostics) {
+        if (!names_the_file(d)) err << path << ": ";
+        err << diagnostic_text(path, d) << std::endl;
     }
+    if (outcome.status == File_status::no_residue) err << path << texts::no_residue << std::endl;
+    if (outcome.status != File_status::ok) {
+        out << path << texts::omitted << '\n';
+        return;
+    }
+    for (const Ring_result& ring : outcome.rings) {
+        const std::string residue = residue_label(ring.residue, outcome.has_models);
+        if (ring.status != Ring_status::ok) {
+            err << path << ' ' << residue << ": " << ring_failure_text(ring) << std::endl;
+            continue;
+        }
+        add_list_line(path, ring, residue);
+    }
+}
+
+void Text_report::add_list_line(const std::string& path, const Ring_result& ring,
+                                const std::string& residue) {
+    const Conformation shown = reported_class(ring, settings.method);
+    ++counts[static_cast<std::size_t>(shown)];
+    ++total;
+    if (!settings.show_list) return;
+    if (list.empty() || list.back().size() >= list_piece) {
+        list.emplace_back();
+        list.back().reserve(list_piece + 256);
+    }
+    std::string& piece = list.back();
+    piece.append(file_name_of(path));
+    if (!residue.empty()) {
+        piece.push_back(' ');
+        piece.append(residue);
+    }
+    piece.append(": ");
+    piece.append(conformation_label(shown));
+    if (settings.method == Method::cremer_pople) {
+        piece.push_back(' ');
+        piece.append(ring.descriptor);
+    }
+    piece.push_back('\n');
 }
 
 void Text_report::finish() {

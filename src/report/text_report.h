@@ -27,6 +27,11 @@ public:
 
 private:
     void write_diagnostic(const std::string& path, const Diagnostic& diagnostic);
+    void add_residues_file(const std::string& path, const File_outcome& outcome);
+    // Counts the ring and keeps its list line; `residue` is its label in
+    // every-residue mode, else empty.
+    void add_list_line(const std::string& path, const Ring_result& ring,
+                       const std::string& residue);
     void write_summary();
 
     std::ostream& out;

@@ -24,6 +24,8 @@ constexpr const char* no_molecules = "No molecules detected!";
 constexpr const char* summary_title = "SUMMARY";
 constexpr const char* summary_rule = "-------";
 constexpr const char* total = "TOTAL: ";
+// Every-residue mode: a file none of whose residues the name list names.
+constexpr const char* no_residue = ": no residue from the name list";
 
 // Command-line errors.
 constexpr const char* single_ring_type = "Single and valid molecule type is required!";

@@ -16,6 +16,11 @@ void write_usage_of_added_options(std::ostream& out) {
            "class of each"
         << std::endl;
     out << "      ring's Cremer-Pople descriptor (e.g. CHAIR 4C1)" << std::endl;
+    out << "   -e --every-residue" << std::endl;
+    out << "      analyse every residue of each file whose name is in the name list (whole "
+           "entries), each"
+        << std::endl;
+    out << "      model and each alternate location; one result per ring" << std::endl;
     out << "   -V --version" << std::endl;
     out << "      display the version" << std::endl;
 }

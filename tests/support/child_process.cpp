@@ -155,6 +155,10 @@ std::string added_usage_lines() {
            "      rules (the default): the conformations above; cremer-pople: list and count the "
            "class of each\n"
            "      ring's Cremer-Pople descriptor (e.g. CHAIR 4C1)\n"
+           "   -e --every-residue\n"
+           "      analyse every residue of each file whose name is in the name list (whole "
+           "entries), each\n"
+           "      model and each alternate location; one result per ring\n"
            "   -V --version\n"
            "      display the version\n";
 }

@@ -21,6 +21,9 @@ Gzip_member gzip_member(const std::string& content, std::size_t flush_after = st
 // gzip_member(content).bytes.
 std::string gzip(const std::string& content);
 
+// The decompressed content of a whole gzip file (empty when damaged).
+std::string gunzip(const std::string& bytes);
+
 }  // namespace testing_support
 
 #endif

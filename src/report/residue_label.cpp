@@ -1,0 +1,36 @@
+#include "report/residue_label.h"
+
+#include "report/texts.h"
+
+std::string trim_blanks(const std::string& text) {
+    std::size_t b = 0;
+    std::size_t e = text.size();
+    while (b < e && text[b] == ' ') ++b;
+    while (e > b && text[e - 1] == ' ') --e;
+    return text.substr(b, e - b);
+}
+
+std::string residue_label(const Residue_id& residue, bool has_models) {
+    std::string label = trim_blanks(residue.chain);
+    label += '/';
+    label += trim_blanks(residue.residue_name);
+    label += ' ';
+    label += std::to_string(residue.residue_number);
+    label += trim_blanks(residue.insertion_code);
+    const std::string alt = trim_blanks(residue.alt_location);
+    if (!alt.empty()) label += " altloc " + alt;
+    if (has_models) label += " model " + std::to_string(residue.model);
+    return label;
+}
+
+std::string ring_failure_text(const Ring_result& ring) {
+    switch (ring.status) {
+        case Ring_status::atom_twice:
+            return ring.atom_name + texts::atom_twice;
+        case Ring_status::missing_atoms:
+            return texts::missing_atoms;
+        case Ring_status::ok:
+            break;
+    }
+    return std::string();
+}

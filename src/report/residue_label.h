@@ -1,0 +1,20 @@
+#ifndef RINGCONF_REPORT_RESIDUE_LABEL_H
+#define RINGCONF_REPORT_RESIDUE_LABEL_H
+
+#include <string>
+
+#include "model/residue_id.h"
+#include "model/ring_result.h"
+
+// A residue as the every-residue reports name it:
+// CHAIN/RESNAME SEQ[ICODE][ altloc X][ model N], the model only for a file
+// with MODEL records. Blanks around the file's texts are left out.
+std::string residue_label(const Residue_id& residue, bool has_models);
+
+// Why a ring could not be assembled, as the messages say it.
+std::string ring_failure_text(const Ring_result& ring);
+
+// A text without the blanks around it.
+std::string trim_blanks(const std::string& text);
+
+#endif

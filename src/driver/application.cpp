@@ -1,6 +1,7 @@
 #include "driver/application.h"
 
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "driver/file_analysis.h"
@@ -9,6 +10,7 @@
 #include "readers/name_list_reader.h"
 #include "report/run_messages.h"
 #include "report/machine_report.h"
+#include "report/plot_recorder.h"
 #include "report/report.h"
 #include "report/usage.h"
 
@@ -40,6 +42,13 @@ int Application::run() {
     }
     write_name_list_problems(err, options.name_list, names.problems, size);
 
+    if (!options.plot.empty()) {
+        if (const auto problem = check_plot_path(options.plot)) {
+            err << "ringconf: " << *problem << std::endl;
+            return 1;
+        }
+    }
+
     std::ifstream list;
     if (!open_list_file(list, options.input_list)) {
         write_list_open_error(err, options.input_list, false);
@@ -54,9 +63,21 @@ int Application::run() {
     settings.show_summary = options.show_summary;
     settings.every_residue = options.every_residue;
     const std::unique_ptr<Report> report = make_report(settings, out, err);
+    std::optional<Plot_recorder> plot;
+    if (!options.plot.empty()) plot.emplace(settings, options.input_list);
     File_analyser analyser({options.ring_type, &names.table, options.every_residue});
     std::string path;
-    while (std::getline(list, path)) report->add_file(path, analyser.analyse(path));
+    while (std::getline(list, path)) {
+        const File_outcome outcome = analyser.analyse(path);
+        report->add_file(path, outcome);
+        if (plot) plot->add(outcome);
+    }
     report->finish();
+    if (plot) {
+        if (const auto problem = plot->write(options.plot)) {
+            err << "ringconf: " << *problem << std::endl;
+            return 1;
+        }
+    }
     return 0;
 }

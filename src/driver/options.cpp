@@ -81,13 +81,14 @@ Parsed_command_line parse_command_line(int argc, char** argv) {
         {"method", required_argument, nullptr, 'm'},
         {"version", no_argument, nullptr, 'V'},
         {"every-residue", no_argument, nullptr, 'e'},
+        {"plot", required_argument, nullptr, 'p'},
         {nullptr, 0, nullptr, 0},
     };
 
     bool ring_type_given = false;
     bool report_option_given = false;
     for (;;) {
-        const int option = getopt_long(argc, argv, "hlsai:n:f:m:Ve", long_options, nullptr);
+        const int option = getopt_long(argc, argv, "hlsai:n:f:m:Vep:", long_options, nullptr);
         switch (option) {
             case -1:
                 if (options.input_list.empty() || ring_type_code == -1) {
@@ -127,6 +128,9 @@ Parsed_command_line parse_command_line(int argc, char** argv) {
                     return failure(std::string("Unknown method '") + optarg +
                                    "': use rules or cremer-pople");
                 }
+                break;
+            case 'p':
+                options.plot = optarg;
                 break;
             case 'e':
                 options.every_residue = true;

@@ -21,6 +21,9 @@ void write_usage_of_added_options(std::ostream& out) {
            "entries), each"
         << std::endl;
     out << "      model and each alternate location; one result per ring" << std::endl;
+    out << "   -p --plot=FILE" << std::endl;
+    out << "      also write an SVG picture of the puckering of every ring analysed to FILE"
+        << std::endl;
     out << "   -V --version" << std::endl;
     out << "      display the version" << std::endl;
 }

@@ -159,6 +159,8 @@ std::string added_usage_lines() {
            "      analyse every residue of each file whose name is in the name list (whole "
            "entries), each\n"
            "      model and each alternate location; one result per ring\n"
+           "   -p --plot=FILE\n"
+           "      also write an SVG picture of the puckering of every ring analysed to FILE\n"
            "   -V --version\n"
            "      display the version\n";
 }

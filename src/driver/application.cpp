@@ -6,6 +6,7 @@
 
 #include "driver/file_analysis.h"
 #include "driver/options.h"
+#include "driver/parallel_run.h"
 #include "readers/list_file.h"
 #include "readers/name_list_reader.h"
 #include "report/run_messages.h"
@@ -65,13 +66,12 @@ int Application::run() {
     const std::unique_ptr<Report> report = make_report(settings, out, err);
     std::optional<Plot_recorder> plot;
     if (!options.plot.empty()) plot.emplace(settings, options.input_list);
-    File_analyser analyser({options.ring_type, &names.table, options.every_residue});
-    std::string path;
-    while (std::getline(list, path)) {
-        const File_outcome outcome = analyser.analyse(path);
+    const Analysis_setup setup{options.ring_type, &names.table, options.every_residue};
+    const unsigned jobs = options.jobs > 0 ? options.jobs : available_processors();
+    analyse_list(list, jobs, setup, [&](const std::string& path, const File_outcome& outcome) {
         report->add_file(path, outcome);
         if (plot) plot->add(outcome);
-    }
+    });
     report->finish();
     if (plot) {
         if (const auto problem = plot->write(options.plot)) {

@@ -57,6 +57,22 @@ bool parse_method(const char* text, Method& method) {
     return true;
 }
 
+// More threads than this serve no machine the tool runs on.
+constexpr unsigned max_jobs = 1024;
+
+bool parse_jobs(const char* text, unsigned& jobs) {
+    unsigned value = 0;
+    if (*text == '\0') return false;
+    for (const char* c = text; *c != '\0'; ++c) {
+        if (*c < '0' || *c > '9') return false;
+        value = value * 10 + static_cast<unsigned>(*c - '0');
+        if (value > max_jobs) return false;
+    }
+    if (value == 0) return false;
+    jobs = value;
+    return true;
+}
+
 }  // namespace
 
 Parsed_command_line parse_command_line(int argc, char** argv) {
@@ -82,13 +98,14 @@ Parsed_command_line parse_command_line(int argc, char** argv) {
         {"version", no_argument, nullptr, 'V'},
         {"every-residue", no_argument, nullptr, 'e'},
         {"plot", required_argument, nullptr, 'p'},
+        {"jobs", required_argument, nullptr, 'j'},
         {nullptr, 0, nullptr, 0},
     };
 
     bool ring_type_given = false;
     bool report_option_given = false;
     for (;;) {
-        const int option = getopt_long(argc, argv, "hlsai:n:f:m:Vep:", long_options, nullptr);
+        const int option = getopt_long(argc, argv, "hlsai:n:f:m:Vep:j:", long_options, nullptr);
         switch (option) {
             case -1:
                 if (options.input_list.empty() || ring_type_code == -1) {
@@ -127,6 +144,13 @@ Parsed_command_line parse_command_line(int argc, char** argv) {
                 if (!parse_method(optarg, options.method)) {
                     return failure(std::string("Unknown method '") + optarg +
                                    "': use rules or cremer-pople");
+                }
+                break;
+            case 'j':
+                if (!parse_jobs(optarg, options.jobs)) {
+                    return failure(std::string("Invalid number of jobs '") + optarg +
+                                   "': give a whole number from 1 to " +
+                                   std::to_string(max_jobs));
                 }
                 break;
             case 'p':

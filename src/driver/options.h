@@ -14,6 +14,8 @@ struct Options {
     Format format = Format::text;
     Method method = Method::rules;
     bool every_residue = false;
+    // Threads; 0: as many as the process may run on.
+    unsigned jobs = 0;
     // Where to write the SVG picture of the puckering; empty: none.
     std::string plot;
     std::string input_list;

@@ -21,6 +21,10 @@ void write_usage_of_added_options(std::ostream& out) {
            "entries), each"
         << std::endl;
     out << "      model and each alternate location; one result per ring" << std::endl;
+    out << "   -j --jobs=N" << std::endl;
+    out << "      analyse N files at a time (default: one per processor); the output is the same "
+           "for every N"
+        << std::endl;
     out << "   -p --plot=FILE" << std::endl;
     out << "      also write an SVG picture of the puckering of every ring analysed to FILE"
         << std::endl;

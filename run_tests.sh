@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds ringconf and runs every check: the test suite in the normal build and
-# again under AddressSanitizer + UndefinedBehaviorSanitizer, the valgrind leak
-# check, the soak run and short fuzz runs. Any failure or sanitizer report
+# Builds ringconf and runs every check: the test suite in the normal build,
+# again under AddressSanitizer + UndefinedBehaviorSanitizer and once more
+# under ThreadSanitizer, the valgrind leak check, the soak run and short fuzz
+# runs. Any failure or sanitizer report
 # fails the whole run. Usage: ./run_tests.sh
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -48,6 +49,26 @@ if grep -E "runtime error:|ERROR: (Address|Leak)Sanitizer" "$sanitizer_work/ctes
     exit 1
 fi
 unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS
+
+echo "== ThreadSanitizer build and tests"
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DRINGCONF_SANITIZE_THREAD=ON \
+    -DRINGCONF_BUILD_BENCH=OFF
+cmake --build build-tsan -j "$jobs"
+tsan_logs="$sanitizer_work/tsan"
+mkdir "$tsan_logs"
+export TSAN_OPTIONS="halt_on_error=1:abort_on_error=1:second_deadlock_stack=1:log_path=$tsan_logs/tsan"
+ctest --test-dir build-tsan --output-on-failure -j "$jobs" \
+    --output-log "$sanitizer_work/ctest-tsan.log"
+if compgen -G "$tsan_logs/*" >/dev/null; then
+    echo "ThreadSanitizer reports:" >&2
+    cat "$tsan_logs"/* >&2
+    exit 1
+fi
+if grep -E "WARNING: ThreadSanitizer" "$sanitizer_work/ctest-tsan.log" >&2; then
+    echo "ThreadSanitizer reports in the test output (above)" >&2
+    exit 1
+fi
+unset TSAN_OPTIONS
 
 echo "== Leak check (valgrind)"
 tools/leak_check.sh build/ringconf

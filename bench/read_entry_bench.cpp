@@ -1,4 +1,4 @@
-// Record reading speed: Atom::read_entry against the reader that reads each
+// Record reading speed: read_pdb_record against the reader that reads each
 // number with its own std::istringstream, on the ATOM and HETATM lines of the
 // real files in examples/pdb. Both report records per second.
 
@@ -8,47 +8,49 @@
 #include <string>
 #include <vector>
 
-#include "example_records.h"
-#include "pdb/atom.h"
-#include "reference_atom_reader.h"
+#include "readers/pdb_record.h"
+#include "reference_reader.h"
 
 namespace {
 
 const std::vector<std::string>& records() {
     static const std::vector<std::string> lines =
-        testing_support::example_pdb_lines(RINGCONF_SOURCE_DIR, true);
+        bench_reference::example_records(RINGCONF_SOURCE_DIR);
     return lines;
 }
 
-// Reads every record with `read` into a fresh atom, as the loader does.
+// Reads every record with `read` into one atom view, as the structure reader
+// does, and counts the records read whole.
 template <typename Reader>
 void read_all(benchmark::State& state, Reader read) {
     const auto& lines = records();
+    std::uint64_t whole = 0;
     for (auto _ : state) {
-        std::uint64_t n = 0;
+        Atom atom;
         for (const auto& line : lines) {
-            Atom atom;
-            atom.set_line_number(++n);
-            read(atom, line);
+            whole += read(line, atom) == Record_problem::none;
             benchmark::DoNotOptimize(atom);
         }
     }
+    benchmark::DoNotOptimize(whole);
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) *
                             static_cast<std::int64_t>(lines.size()));
     state.counters["records"] = static_cast<double>(lines.size());
 }
 
-void BM_read_entry(benchmark::State& state) {
-    read_all(state, [](Atom& atom, const std::string& line) { atom.read_entry(line); });
+void BM_read_pdb_record(benchmark::State& state) {
+    read_all(state, [](const std::string& line, Atom& atom) { return read_pdb_record(line, atom); });
 }
 
-void BM_read_entry_stream_per_field(benchmark::State& state) {
-    read_all(state, [](Atom& atom, const std::string& line) { reference::read_entry(atom, line); });
+void BM_read_record_stream_per_field(benchmark::State& state) {
+    read_all(state, [](const std::string& line, Atom& atom) {
+        return bench_reference::read_record(line, atom);
+    });
 }
 
 }  // namespace
 
-BENCHMARK(BM_read_entry);
-BENCHMARK(BM_read_entry_stream_per_field);
+BENCHMARK(BM_read_pdb_record);
+BENCHMARK(BM_read_record_stream_per_field);
 
 BENCHMARK_MAIN();

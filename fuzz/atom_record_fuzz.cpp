@@ -1,14 +1,13 @@
-// Parses arbitrary bytes as one record line. A record that was read whole
-// (record type and coordinates) is written back and read again: every field
-// that the written columns can carry must come back.
+// Reads arbitrary bytes as one record line. The fields must have their
+// column widths and point into the line; a record read whole is written back
+// into fixed columns and read again: every field it keeps must come back.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <sstream>
 #include <string>
 #include <string_view>
 
-#include "pdb/atom.h"
+#include "readers/pdb_record.h"
 #include "support.h"
 
 namespace {
@@ -26,66 +25,59 @@ bool separate_field(const std::string& line, std::size_t first) {
     return line[first] == ' ' || line[first] == '-';
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz_support::silence_program_output();
-    return 0;
+bool inside(std::string_view field, std::string_view line) {
+    return field.data() >= line.data() && field.data() + field.size() <= line.data() + line.size();
 }
 
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    // The loader hands over one line, without its newline.
+    // The reader hands over one line, without its newline.
     std::string_view input(reinterpret_cast<const char*>(data), size);
     input = input.substr(0, input.find('\n'));
+    // A copy of exactly the line's bytes, so that reading past it shows.
+    const std::string line(input);
 
     Atom atom;
-    atom.set_line_number(7);
-    atom.read_entry(std::string(input));
-
-    if (atom.record_type == 0) return 0;
-    FUZZ_CHECK(atom.record_type == 1 || atom.record_type == 2);
+    const Record_problem problem = read_pdb_record(line, atom);
+    FUZZ_CHECK((problem == Record_problem::too_short) == (line.size() <= 52));
     FUZZ_CHECK(atom.atom_name.size() == 4 && atom.residue_name.size() == 3);
-    FUZZ_CHECK(atom.element.size() == 2 && atom.charge.size() == 2);
-    if (!atom.has_coordinates()) return 0;
+    FUZZ_CHECK(atom.alt_location.size() == 1 && atom.chain.size() == 1 &&
+               atom.insertion_code.size() == 1);
+    FUZZ_CHECK(atom.element.empty() || atom.element.size() == 2);
+    FUZZ_CHECK(atom.coordinates_read == (problem == Record_problem::none));
+    if (problem != Record_problem::none && problem != Record_problem::bad_coordinates) return 0;
+    FUZZ_CHECK(inside(atom.atom_name, line) && inside(atom.residue_name, line) &&
+               inside(atom.alt_location, line) && inside(atom.chain, line) &&
+               inside(atom.insertion_code, line));
+    FUZZ_CHECK(atom.element.empty() == (line.size() < 78));
+    if (!atom.element.empty()) FUZZ_CHECK(inside(atom.element, line));
+    if (problem != Record_problem::none) return 0;
+    FUZZ_CHECK(std::isfinite(atom.coordinates.x) && std::isfinite(atom.coordinates.y) &&
+               std::isfinite(atom.coordinates.z));
 
-    std::ostringstream out;
-    atom.write_entry(out);
-    std::string written = out.str();
-    FUZZ_CHECK(!written.empty() && written.back() == '\n');
-    written.pop_back();
-    // A number wider than its columns is written whole and shifts what
-    // follows; such a line is no longer a record of fixed columns.
-    if (written.size() != 80) return 0;
+    // A number wider than its columns cannot be written back in place.
+    const std::string written = fuzz_support::write_record(atom);
+    if (written.empty()) return 0;
+    FUZZ_CHECK(written.size() == 80);
 
     Atom again;
-    again.set_line_number(7);
-    again.read_entry(written);
-
-    FUZZ_CHECK(again.record_type == atom.record_type);
-    FUZZ_CHECK(again.serial_number == atom.serial_number);
+    const Record_problem again_problem = read_pdb_record(written, again);
     FUZZ_CHECK(again.atom_name == atom.atom_name);
     FUZZ_CHECK(again.alt_location == atom.alt_location);
     FUZZ_CHECK(again.residue_name == atom.residue_name);
-    FUZZ_CHECK(again.chain_id == atom.chain_id);
+    FUZZ_CHECK(again.chain == atom.chain);
     FUZZ_CHECK(again.residue_number == atom.residue_number);
     FUZZ_CHECK(again.insertion_code == atom.insertion_code);
-    FUZZ_CHECK(again.element == atom.element);
-    FUZZ_CHECK(again.charge == atom.charge);
+    FUZZ_CHECK(again.element == (atom.element.empty() ? std::string_view("  ") : atom.element));
 
     // Coordinates share one span read as separate numbers: a full 8-column
     // field that touches the one before it without a sign runs into it.
     if (separate_field(written, 38) && separate_field(written, 46)) {
-        FUZZ_CHECK(again.has_coordinates());
+        FUZZ_CHECK(again_problem == Record_problem::none);
         FUZZ_CHECK(near(again.coordinates.x, atom.coordinates.x, 1e-3));
         FUZZ_CHECK(near(again.coordinates.y, atom.coordinates.y, 1e-3));
         FUZZ_CHECK(near(again.coordinates.z, atom.coordinates.z, 1e-3));
-    }
-
-    FUZZ_CHECK(again.has_occupancy == atom.has_occupancy);
-    if (atom.has_occupancy) FUZZ_CHECK(near(again.occupancy, atom.occupancy, 1e-2));
-    FUZZ_CHECK(again.has_temperature_factor == atom.has_temperature_factor);
-    if (atom.has_temperature_factor) {
-        FUZZ_CHECK(near(again.temperature_factor, atom.temperature_factor, 1e-2));
     }
     return 0;
 }

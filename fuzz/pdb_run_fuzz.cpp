@@ -1,107 +1,108 @@
-// Loads and analyses an arbitrary PDB file against the example name lists.
-// The first byte picks the ring type, the rest is the file.
+// Analyses an arbitrary structure file against the example name lists and
+// writes its report, as a run does. The first byte picks the ring type, the
+// rest is the file.
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <sstream>
 #include <string>
-#include <vector>
 
-#include "analysers/benzene.h"
-#include "analysers/cyclohexane.h"
-#include "analysers/cyclopentane.h"
-#include "driver/application.h"
-#include "model/molecule.h"
+#include "driver/file_analysis.h"
+#include "model/ring_type.h"
+#include "readers/name_list_reader.h"
+#include "report/text_report.h"
 #include "support.h"
 
 namespace {
 
-using Name_table = std::map<std::string, std::vector<std::vector<std::string>>>;
+const Ring_type ring_types[] = {Ring_type::cyclohexane, Ring_type::cyclopentane,
+                                Ring_type::benzene};
 
-// The name lists of the example runs, in the form the name-list reader
-// stores them.
-Name_table table_of(const char* text) {
-    Name_table table;
-    std::istringstream lines(text);
-    std::string line;
-    while (std::getline(lines, line)) {
-        std::istringstream words(line);
-        std::string ligand, name;
-        words >> ligand;
-        std::vector<std::vector<std::string>>& positions = table[ligand];
-        for (std::size_t p = 0; words >> name; ++p) {
-            if (positions.size() == p) positions.emplace_back();
-            positions[p].push_back(name);
-        }
-    }
-    return table;
+// Per ring type its example name list and one analyser kept from input to
+// input, as a run keeps it from file to file.
+struct Ring_setup {
+    Name_list names;
+    File_analyser* analyser;
+};
+
+Ring_setup* setups = nullptr;
+fuzz_support::Memory_file* pdb_file = nullptr;
+
+bool ends_with(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-const char six_ring_names[] =
-    "BEG C01 C02 C03 C04 C05 C06\n"
-    "BEG C1 C2 C3 C4 C5 C6\n"
-    "1C9 C1 C2 C3 C4 C5 C6\n"
-    "JVE C16 C17 C19 C22 C21 C18\n"
-    "JVE C8 N9 C10 C11 C13 C12\n"
-    "LIG C9 C10 C11 C12 C13 C14\n"
-    "336 C1 N12 C9 C6 C4 C13\n"
-    "PHE CG CD1 CE1 CZ CE2 CD2\n"
-    "PHE CG CD2 CE2 CZ CE1 CD1\n"
-    "NAG C1 C2 C3 C4 C5 O5\n"
-    "FX0 C10 C03 C01 C02 C04 C09\n";
-
-const char five_ring_names[] =
-    "BEG C28 C29 C30 C37 C34\n"
-    "BEG CB8 CB9 CC0 CC7 CC4\n"
-    "LIG N C7 N1 C8 N2\n"
-    "PRO N CA CB CG CD\n"
-    "HIS CG ND1 CE1 NE2 CD2\n"
-    "FX0 C12 C13 C07 C04 C02\n";
-
-Name_table* six_ring_table = nullptr;
-Name_table* five_ring_table = nullptr;
-fuzz_support::Memory_file* pdb_file = nullptr;
-Application* application = nullptr;
+bool is_record_diagnostic(Diagnostic_kind kind) {
+    return kind == Diagnostic_kind::record_too_short || kind == Diagnostic_kind::record_bad_serial ||
+           kind == Diagnostic_kind::record_bad_coordinates;
+}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz_support::silence_program_output();
-    six_ring_table = new Name_table(table_of(six_ring_names));
-    five_ring_table = new Name_table(table_of(five_ring_names));
+    setups = new Ring_setup[3];
+    for (int t = 0; t < 3; ++t) {
+        const Ring_type type = ring_types[t];
+        const std::string name(ring_type_name(type));
+        setups[t].names = read_name_list(fuzz_support::example_names_path(name.c_str()),
+                                         ring_size(type));
+        if (!setups[t].names.opened || setups[t].names.table.empty()) {
+            fuzz_support::fail("the example name lists cannot be read");
+        }
+        setups[t].analyser = new File_analyser({type, &setups[t].names.table});
+    }
     pdb_file = new fuzz_support::Memory_file();
-    static char* argv[] = {const_cast<char*>("ringconf"), nullptr};
-    application = new Application(1, argv);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
-    const int ring_type = data[0] % 3;
+    const int t = data[0] % 3;
+    const Ring_type type = ring_types[t];
     pdb_file->assign(data + 1, size - 1);
-    Molecule::atom_names = ring_type == 1 ? *five_ring_table : *six_ring_table;
-
     const std::string& path = pdb_file->path();
-    Molecule* molecule = nullptr;
-    switch (ring_type) {
-        case 0:
-            molecule = new Cyclohexane(path);
-            break;
-        case 1:
-            molecule = new Cyclopentane(path);
-            break;
-        default:
-            molecule = new Benzene(path);
-            break;
+
+    const File_outcome outcome = setups[t].analyser->analyse(path);
+
+    // One ring exactly when the file is kept, classified by its type's rules.
+    FUZZ_CHECK((outcome.status == File_status::ok) == (outcome.rings.size() == 1));
+    FUZZ_CHECK(outcome.rings.size() <= 1);
+    if (outcome.status == File_status::ok) {
+        const Ring_result& ring = outcome.rings[0];
+        FUZZ_CHECK(ring.size == ring_size(type));
+        bool listed = false;
+        for (const Conformation c : conformations_of(type)) listed = listed || c == ring.conformation;
+        FUZZ_CHECK(listed && ring.conformation != Conformation::unanalysed);
     }
-    if (application->process_file(molecule, path)) {
-        // A kept molecule carries a registered conformation.
-        const std::string name = molecule->translate_conformation();
-        FUZZ_CHECK(!name.empty() && name != "UNANALYSED");
-        std::ostringstream line;
-        line << *molecule;
-        FUZZ_CHECK(line.str() == path.substr(path.rfind('/') + 1) + ": " + name + "\n");
+    // Record diagnostics in line order, then at most one gzip diagnostic,
+    // then at most one for the status.
+    std::uint64_t last_line = 0;
+    std::size_t i = 0;
+    const auto& diagnostics = outcome.diagnostics;
+    for (; i < diagnostics.size() && is_record_diagnostic(diagnostics[i].kind); ++i) {
+        FUZZ_CHECK(diagnostics[i].number > last_line);
+        last_line = diagnostics[i].number;
     }
-    delete molecule;
+    const bool gzip_noted = i < diagnostics.size() && diagnostics[i].kind == Diagnostic_kind::gzip_damaged;
+    FUZZ_CHECK(gzip_noted == outcome.damaged);
+    if (gzip_noted) {
+        FUZZ_CHECK(diagnostics[i].number >= last_line);
+        ++i;
+    }
+    FUZZ_CHECK(diagnostics.size() - i == (outcome.status == File_status::ok ? 0u : 1u));
+
+    std::ostringstream out;
+    std::ostringstream err;
+    Text_report report(out, err, type, true, false);
+    report.add_file(path, outcome);
+    report.finish();
+    if (outcome.status == File_status::ok) {
+        const std::string line = std::string(file_name_of(path)) + ": " +
+                                 std::string(conformation_label(outcome.rings[0].conformation)) +
+                                 "\n";
+        FUZZ_CHECK(ends_with(out.str(), line));
+    } else {
+        FUZZ_CHECK(ends_with(out.str(), path + ": ommited\n"));
+        FUZZ_CHECK(!err.str().empty());
+    }
     return 0;
 }

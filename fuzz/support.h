@@ -5,12 +5,9 @@
 #include <cstdint>
 #include <string>
 
-namespace fuzz_support {
+#include "model/atom.h"
 
-// Sends what the program writes to std::cout and std::cerr nowhere: its
-// messages would only slow the fuzzer down. The fuzzer's own reports are
-// unaffected.
-void silence_program_output();
+namespace fuzz_support {
 
 // A file that lives in memory only, rewritten with each input, and a path
 // under which the program can open it like any other file.
@@ -28,6 +25,15 @@ private:
     int fd;
     std::string file_path;
 };
+
+// The path of an example name list (examples/names_<ring_type>.txt).
+std::string example_names_path(const char* ring_type);
+
+// Writes the fields that read_pdb_record keeps back into an 80-column ATOM
+// record (serial number 1, the columns it does not read blank, element
+// blank when the atom has none); empty when the residue number or a
+// coordinate does not fit its columns.
+std::string write_record(const Atom& atom);
 
 // Stops the process with a message when a property does not hold; the
 // fuzzer records the input as a crash.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs ringconf under valgrind on a representative set of command lines: a
 # complete run of each ring type on the example structures, every kind of
-# omitted file, every command-line error, the help text and unusable lists.
+# omitted file, a name list with skipped lines, every command-line error, the
+# help text and unusable lists.
 # Fails when valgrind reports a definite or possible leak or any invalid
 # access, or when a run does not end as expected.
 # Usage: tools/leak_check.sh [path/to/ringconf]   (default: build/ringconf)
@@ -16,38 +17,10 @@ trap 'rm -rf "$work"' EXIT
 # program's own statuses 0 and 1.
 readonly valgrind_error=99
 
-cat >"$work/names_benzene.txt" <<'NAMES'
-BEG C01 C02 C03 C04 C05 C06
-BEG C1 C2 C3 C4 C5 C6
-1C9 C1 C2 C3 C4 C5 C6
-JVE C16 C17 C19 C22 C21 C18
-LIG C9 C10 C11 C12 C13 C14
-336 C17 C29 C30 N32 C39 C41
-PHE CG CD1 CE1 CZ CE2 CD2
-TYR CG CD1 CE1 CZ CE2 CD2
-TRP CD2 CE2 CZ2 CH2 CZ3 CE3
-478 C8 C9 C11 C13 C12 C10
-PH8 CG CD1 CE1 CZ CE2 CD2
-NAMES
-cat >"$work/names_cyclohexane.txt" <<'NAMES'
-JVE C8 N9 C10 C11 C13 C12
-336 C1 N12 C9 C6 C4 C13
-NAG C1 C2 C3 C4 C5 O5
-FX0 C10 C03 C01 C02 C04 C09
-
-NAG C1 C2 C3
-NAMES
-cat >"$work/names_cyclopentane.txt" <<'NAMES'
-BEG C28 C29 C30 C37 C34
-BEG CB8 CB9 CC0 CC7 CC4
-JVE C23 C24 C27 N28 N25
-LIG N C7 N1 C8 N2
-PRO N CA CB CG CD
-TRP CG CD1 NE1 CE2 CD2
-478 C1 C4 C2 C25 O6
-HIS CG ND1 CE1 NE2 CD2
-FX0 C12 C13 C07 C04 C02
-NAMES
+# The example name lists, one per ring type.
+names="$root/examples/names"
+# One with skipped lines as well: a blank line and one of too few names.
+{ cat "${names}_cyclohexane.txt"; printf '\nNAG C1 C2 C3\n'; } >"$work/names_skipped_lines.txt"
 
 # Every example structure, for each ring type.
 ls "$pdb"/*.pdb >"$work/all_examples.txt"
@@ -109,12 +82,18 @@ check() {
 declare -A found=([benzene]="pdb: FLAT" [cyclohexane]="pdb: CHAIR" [cyclopentane]="pdb: TWIST")
 for ring in benzene cyclohexane cyclopentane; do
     check "complete_$ring" 0 "TOTAL:" \
-        --"$ring" -i "$work/all_examples.txt" -n "$work/names_$ring.txt"
+        --"$ring" -i "$work/all_examples.txt" -n "${names}_$ring.txt"
     check "list_only_$ring" 0 "${found[$ring]}" \
-        --"$ring" -l -i "$work/all_examples.txt" -n "$work/names_$ring.txt"
+        --"$ring" -l -i "$work/all_examples.txt" -n "${names}_$ring.txt"
 done
-check summary_only 0 "SUMMARY" --cyclohexane -s -i "$work/all_examples.txt" -n "$work/names_cyclohexane.txt"
-check omitted_kinds 0 "C1 atom found twice!" --cyclohexane -i "$work/omitted.txt" -n "$work/names_cyclohexane.txt"
+check summary_only 0 "SUMMARY" --cyclohexane -s -i "$work/all_examples.txt" -n "${names}_cyclohexane.txt"
+check name_list_skipped_lines 0 "Wrong number of atom names on line nr. 6" \
+    --cyclohexane -i "$work/all_examples.txt" -n "$work/names_skipped_lines.txt"
+grep -q "Wrong syntax on line nr. 5" "$work/name_list_skipped_lines.out" || {
+    echo "FAIL name_list_skipped_lines: the blank line was not reported" >&2
+    failures=$((failures + 1))
+}
+check omitted_kinds 0 "C1 atom found twice!" --cyclohexane -i "$work/omitted.txt" -n "${names}_cyclohexane.txt"
 grep -q "Error while reading coordinates!" "$work/omitted_kinds.out" || {
     echo "FAIL omitted_kinds: the bad coordinates were not reported" >&2
     failures=$((failures + 1))
@@ -123,13 +102,13 @@ grep -q "Error while reading coordinates!" "$work/omitted_kinds.out" || {
     echo "FAIL omitted_kinds: expected 10 omitted files" >&2
     failures=$((failures + 1))
 }
-check nothing_kept 0 "No molecules detected!" --benzene -i "$work/omitted.txt" -n "$work/names_benzene.txt"
+check nothing_kept 0 "No molecules detected!" --benzene -i "$work/omitted.txt" -n "${names}_benzene.txt"
 check empty_name_list 0 "No molecules detected!" --benzene -i "$work/all_examples.txt" -n /dev/null
 
 check help 0 "Usage:" -h
 check help_after_options 0 "Usage:" --cyclohexane -i "$work/all_examples.txt" --help
 check no_arguments 1 "Some required arguments are missing!"
-check no_ring_type 1 "Some required arguments are missing!" -i "$work/all_examples.txt" -n "$work/names_benzene.txt"
+check no_ring_type 1 "Some required arguments are missing!" -i "$work/all_examples.txt" -n "${names}_benzene.txt"
 check empty_input_list_path 1 "Some required arguments are missing!" --benzene -i ""
 check two_ring_types 1 "Single and valid molecule type is required!" --benzene --cyclohexane -i x
 check two_report_options 1 "Only one of -l/-s/-a options can be specified!" -l -s --benzene -i x
@@ -141,9 +120,9 @@ check name_list_directory 1 "Could not open file $work/a_directory..." \
     --benzene -i "$work/all_examples.txt" -n "$work/a_directory"
 check no_name_list 1 "Could not open file ..." --benzene -i "$work/all_examples.txt"
 check input_list_missing 1 "Error while opening file $work/missing_inputs.txt" \
-    --benzene -i "$work/missing_inputs.txt" -n "$work/names_benzene.txt"
+    --benzene -i "$work/missing_inputs.txt" -n "${names}_benzene.txt"
 check input_list_directory 1 "Error while opening file $work/a_directory" \
-    --benzene -i "$work/a_directory" -n "$work/names_benzene.txt"
+    --benzene -i "$work/a_directory" -n "${names}_benzene.txt"
 
 if [ "$failures" -ne 0 ]; then
     echo "Leak check: $failures of $runs runs failed" >&2

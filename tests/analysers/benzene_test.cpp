@@ -11,11 +11,6 @@
 
 namespace {
 
-using ring_probe::fill;
-using Probe = ring_probe::Probe<Benzene>;
-
-const char* const ligand = "BZN";
-
 std::vector<Point_3D> hexagon(int lifted = -1, double lift = 0.0) {
     std::vector<Point_3D> points;
     for (int k = 0; k < 6; ++k) {
@@ -30,18 +25,18 @@ using ring_probe::seat;
 using ring_probe::Analysed;
 
 Analysed analyse(const std::vector<Point_3D>& points) {
-    return ring_probe::analyse_points<Benzene>(ligand, points);
+    return ring_probe::analyse<Benzene>(points);
 }
 
-const std::int16_t flat = 2;
-const std::int16_t undefined = 1;
+const Conformation flat = Conformation::flat;
+const Conformation undefined = Conformation::undefined;
 
 TEST(Benzene, FlatWhenBothOffPlaneAtomsLieOnBothPlanes) {
     const double above_01 = std::nextafter(0.1, 1.0);
     const struct {
         const char* label;
         std::vector<Point_3D> points;
-        std::int16_t expected;
+        Conformation expected;
     } cases[] = {
         {"planar hexagon", hexagon(), flat},
         {"position 2 lifted by 0.05", hexagon(2, 0.05), flat},
@@ -54,9 +49,9 @@ TEST(Benzene, FlatWhenBothOffPlaneAtomsLieOnBothPlanes) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         const Analysed result = analyse(c.points);
-        EXPECT_TRUE(result.plane_found);
-        EXPECT_EQ(result.plane_index, 0);
-        EXPECT_EQ(result.code, c.expected);
+        EXPECT_TRUE(result.plane.found);
+        EXPECT_EQ(result.plane.index, 0);
+        EXPECT_EQ(result.conformation, c.expected);
     }
 }
 
@@ -65,8 +60,8 @@ TEST(Benzene, UndefinedWithoutAFittingPlane) {
     const std::vector<Point_3D> twisted = {{2.0, 1.339, 0.409}, {-0.5, 1.4, 0}, {-0.6, 0.6, -0.9},
                                            {0, 0, 0},           {1.5, 0, 0},    {2.1, 0.6, -0.9}};
     const Analysed result = analyse(twisted);
-    EXPECT_FALSE(result.plane_found);
-    EXPECT_EQ(result.code, undefined);
+    EXPECT_FALSE(result.plane.found);
+    EXPECT_EQ(result.conformation, undefined);
 }
 
 TEST(Benzene, UndefinedWhenTheSecondPlaneHasNoNormal) {
@@ -76,17 +71,9 @@ TEST(Benzene, UndefinedWhenTheSecondPlaneHasNoNormal) {
                                      {0, 2, 0}, {-1, 0, 0}, {-1, -1, 0}};
     ASSERT_TRUE(std::isnan(Plane_3D(p[0], p[1], p[4]).distance_from(p[2])));
     const Analysed result = analyse(p);
-    EXPECT_TRUE(result.plane_found);
-    EXPECT_EQ(result.plane_index, 0);
-    EXPECT_EQ(result.code, undefined);
-}
-
-TEST(Benzene, AddsNoNameOfItsOwn) {
-    const auto before = Molecule::conformations;
-    Probe ring;
-    auto expected = before;
-    expected.insert({"FLAT", 2});
-    EXPECT_EQ(Molecule::conformations, expected);
+    EXPECT_TRUE(result.plane.found);
+    EXPECT_EQ(result.plane.index, 0);
+    EXPECT_EQ(result.conformation, undefined);
 }
 
 }  // namespace

@@ -13,30 +13,12 @@
 
 namespace {
 
-using ring_probe::fill;
-using Probe = ring_probe::Probe<Cyclohexane>;
-
-const char* const ligand = "CHX";
-
 using ring_probe::seat;
 
 using ring_probe::Analysed;
 
 Analysed analyse(const std::vector<Point_3D>& points) {
-    return ring_probe::analyse_points<Cyclohexane>(ligand, points, {"ENVELOPE", "TWIST"});
-}
-
-TEST(Cyclohexane, RegistersItsNamesOnceWithFixedCodes) {
-    Probe first;
-    EXPECT_EQ(Molecule::conformations.at("FLAT"), 2);
-    EXPECT_EQ(Molecule::conformations.at("CHAIR"), 3);
-    EXPECT_EQ(Molecule::conformations.at("TWISTED BOAT"), 4);
-    EXPECT_EQ(Molecule::conformations.at("HALF CHAIR"), 5);
-    EXPECT_EQ(Molecule::conformations.at("BOAT"), 6);
-    const auto before = Molecule::conformations;
-    Probe second;
-    EXPECT_EQ(Molecule::conformations, before);
-    EXPECT_EQ(second.translate_conformation(), "UNANALYSED");
+    return ring_probe::analyse<Cyclohexane>(points);
 }
 
 TEST(Cyclohexane, SeatDistancesAreExact) {
@@ -74,8 +56,8 @@ TEST(Cyclohexane, ClassifiesByTheOffPlaneAtomsOfTheFoundPlane) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.z2) + ", " + std::to_string(c.z5));
         const Analysed result = analyse(seat(c.z2, c.z5));
-        EXPECT_TRUE(result.plane_found);
-        EXPECT_EQ(result.plane_index, 0);
+        EXPECT_TRUE(result.plane.found);
+        EXPECT_EQ(result.plane.index, 0);
         EXPECT_EQ(result.name, c.expected);
     }
 }
@@ -122,8 +104,8 @@ TEST(Cyclohexane, TwistedBoatNeedsTheAngleStrictlyInsideTheWindow) {
     ASSERT_EQ(twist_angle(at_high), 18.1);
 
     const Analysed result = analyse(inside);
-    EXPECT_FALSE(result.plane_found);
-    EXPECT_EQ(result.plane_index, 0);
+    EXPECT_FALSE(result.plane.found);
+    EXPECT_EQ(result.plane.index, 0);
     EXPECT_EQ(result.name, "TWISTED BOAT");
     EXPECT_EQ(analyse(at_low).name, "UNDEFINIED");
     EXPECT_EQ(analyse(at_high).name, "UNDEFINIED");
@@ -136,10 +118,7 @@ TEST(Cyclohexane, TwistedBoatNeedsBothAtomsOnOneSide) {
     ASSERT_LT(Plane_3D(p[0], p[1], p[3]).distance_from(p[2]) *
                   Plane_3D(p[0], p[1], p[4]).distance_from(p[5]),
               0.0);
-    Probe ring;
-    ASSERT_TRUE(fill(ring, ligand, p));
-    ring.pin(0, false);
-    EXPECT_FALSE(ring.is_tw_boat());
+    EXPECT_FALSE(Cyclohexane(p.data(), Plane_choice{0, false}).is_tw_boat());
 }
 
 // The point `distance` from the plane on the side given by `side`, moved
@@ -167,35 +146,23 @@ TEST(Cyclohexane, TwistedBoatNeedsBothAtomsBeyondTheTwistDistance) {
         ASSERT_GT(d2 * d5, 0.0);
         ASSERT_NEAR(std::fmin(std::fabs(d2), std::fabs(d5)), 0.3, 1e-9);
         ASSERT_GT(std::fmax(std::fabs(d2), std::fabs(d5)), 0.8);
-        Probe ring;
-        ASSERT_TRUE(fill(ring, ligand, p));
-        ring.pin(0, false);
-        EXPECT_FALSE(ring.is_tw_boat());
+        EXPECT_FALSE(Cyclohexane(p.data(), Plane_choice{0, false}).is_tw_boat());
     }
 }
 
 TEST(Cyclohexane, HalfChairNeedsTheTestAtomOnThePlane) {
-    // Only reachable with the plane result pinned: find_plane never reports
+    // Only reachable with the plane result pinned: the plane search never reports
     // a fit with the test atom 0.3 away.
     std::vector<Point_3D> p = seat(0.7, 0.0);
-    Probe fits;
-    ASSERT_TRUE(fill(fits, ligand, p));
-    fits.pin(0, true);
-    EXPECT_TRUE(fits.is_half_chair());
+    EXPECT_TRUE(Cyclohexane(p.data(), Plane_choice{0, true}).is_half_chair());
     p[4].z = 0.3;
-    Probe lifted;
-    ASSERT_TRUE(fill(lifted, ligand, p));
-    lifted.pin(0, true);
-    EXPECT_FALSE(lifted.is_half_chair());
+    EXPECT_FALSE(Cyclohexane(p.data(), Plane_choice{0, true}).is_half_chair());
 }
 
 TEST(Cyclohexane, TwistedBoatIsRuledOutOnceAPlaneFits) {
-    Probe ring;
-    ASSERT_TRUE(fill(ring, ligand, twisted(1.3388266583482498, 0.4093203866118314)));
-    ring.pin(0, false);
-    EXPECT_TRUE(ring.is_tw_boat());
-    ring.plane_found = true;
-    EXPECT_FALSE(ring.is_tw_boat());
+    const std::vector<Point_3D> p = twisted(1.3388266583482498, 0.4093203866118314);
+    EXPECT_TRUE(Cyclohexane(p.data(), Plane_choice{0, false}).is_tw_boat());
+    EXPECT_FALSE(Cyclohexane(p.data(), Plane_choice{0, true}).is_tw_boat());
     // The plane tests in turn need a plane.
     const struct {
         double z2, z5;
@@ -205,12 +172,9 @@ TEST(Cyclohexane, TwistedBoatIsRuledOutOnceAPlaneFits) {
                   {0.7, 0.0, &Cyclohexane::is_half_chair},
                   {0.0, 0.0, &Cyclohexane::is_flat}};
     for (const auto& shape : shapes) {
-        Probe seated;
-        ASSERT_TRUE(fill(seated, ligand, seat(shape.z2, shape.z5)));
-        seated.pin(0, true);
-        EXPECT_TRUE((seated.*shape.test)());
-        seated.plane_found = false;
-        EXPECT_FALSE((seated.*shape.test)());
+        const std::vector<Point_3D> seated = seat(shape.z2, shape.z5);
+        EXPECT_TRUE((Cyclohexane(seated.data(), Plane_choice{0, true}).*shape.test)());
+        EXPECT_FALSE((Cyclohexane(seated.data(), Plane_choice{0, false}).*shape.test)());
     }
 }
 
@@ -222,8 +186,8 @@ TEST(Cyclohexane, WorksFromTheChosenCandidate) {
     std::vector<Point_3D> turned(p.begin() + 1, p.end());
     turned.push_back(p[0]);
     const Analysed result = analyse(turned);
-    EXPECT_TRUE(result.plane_found);
-    EXPECT_EQ(result.plane_index, 2);
+    EXPECT_TRUE(result.plane.found);
+    EXPECT_EQ(result.plane.index, 2);
     EXPECT_EQ(result.name, "BOAT");
 }
 

@@ -13,15 +13,10 @@
 
 namespace {
 
-using ring_probe::fill;
-using Probe = ring_probe::Probe<Cyclopentane>;
-
-const char* const ligand = "CPN";
-
 using ring_probe::Analysed;
 
 Analysed analyse(const std::vector<Point_3D>& points) {
-    return ring_probe::analyse_points<Cyclopentane>(ligand, points, {"CHAIR", "TWISTED BOAT"});
+    return ring_probe::analyse<Cyclopentane>(points);
 }
 
 // Positions 0 to 3 lie in z = 0; the plane through 0, 1 and 2 has the normal
@@ -50,16 +45,6 @@ Twist_measures measure(const std::vector<Point_3D>& p) {
             Plane_3D(p[0], p[2], p[3]).distance_from(p[4])};
 }
 
-TEST(Cyclopentane, RegistersItsNamesOnceWithFixedCodes) {
-    Probe first;
-    EXPECT_EQ(Molecule::conformations.at("FLAT"), 2);
-    EXPECT_EQ(Molecule::conformations.at("ENVELOPE"), 3);
-    EXPECT_EQ(Molecule::conformations.at("TWIST"), 4);
-    const auto before = Molecule::conformations;
-    Probe second;
-    EXPECT_EQ(Molecule::conformations, before);
-}
-
 TEST(Cyclopentane, FlapDistanceIsExact) {
     const std::vector<Point_3D> p = flap(0.6);
     EXPECT_EQ(Plane_3D(p[0], p[1], p[2]).distance_from(p[4]), -0.6);
@@ -82,8 +67,8 @@ TEST(Cyclopentane, ClassifiesByTheOffPlaneAtomOfTheFoundPlane) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.z4);
         const Analysed result = analyse(flap(c.z4));
-        EXPECT_TRUE(result.plane_found);
-        EXPECT_EQ(result.plane_index, 0);
+        EXPECT_TRUE(result.plane.found);
+        EXPECT_EQ(result.plane.index, 0);
         EXPECT_EQ(result.name, c.expected);
     }
 }
@@ -104,8 +89,8 @@ TEST(Cyclopentane, EnvelopeFromTheChosenCandidate) {
     std::vector<Point_3D> turned(p.begin() + 1, p.end());
     turned.push_back(p[0]);
     const Analysed result = analyse(turned);
-    EXPECT_TRUE(result.plane_found);
-    EXPECT_EQ(result.plane_index, 4);
+    EXPECT_TRUE(result.plane.found);
+    EXPECT_EQ(result.plane.index, 4);
     EXPECT_EQ(result.name, "ENVELOPE");
 }
 
@@ -117,8 +102,8 @@ TEST(Cyclopentane, TwistHasNoLowerAngleBound) {
     ASSERT_NEAR(m.da, 0.7, 1e-12);
     ASSERT_NEAR(m.db, 0.7, 1e-12);
     const Analysed result = analyse(p);
-    EXPECT_FALSE(result.plane_found);
-    EXPECT_EQ(result.plane_index, 0);
+    EXPECT_FALSE(result.plane.found);
+    EXPECT_EQ(result.plane.index, 0);
     EXPECT_EQ(result.name, "TWIST");
 }
 
@@ -129,8 +114,8 @@ TEST(Cyclopentane, TwistAngleOfExactlyElevenAndAHalfFails) {
     ASSERT_GT(m.da, 0.54);
     ASSERT_GT(m.db, 0.54);
     const Analysed result = analyse(p);
-    EXPECT_FALSE(result.plane_found);
-    EXPECT_EQ(result.plane_index, 0);
+    EXPECT_FALSE(result.plane.found);
+    EXPECT_EQ(result.plane.index, 0);
     EXPECT_EQ(result.name, "UNDEFINIED");
 }
 
@@ -142,10 +127,7 @@ TEST(Cyclopentane, TwistNeedsTheAtomOnOneSideOfBothPlanes) {
     ASSERT_LT(m.theta, 11.5);
     ASSERT_GT(m.da, 0.54);
     ASSERT_LT(m.db, -0.54);
-    Probe ring;
-    ASSERT_TRUE(fill(ring, ligand, p));
-    ring.pin(0, false);
-    EXPECT_FALSE(ring.is_twist());
+    EXPECT_FALSE(Cyclopentane(p.data(), Plane_choice{0, false}).is_twist());
 }
 
 // The point that continues the line from the middle of A0-A3 through the
@@ -169,35 +151,22 @@ TEST(Cyclopentane, TwistNeedsTheAtomAwayFromBothPlanes) {
         const Twist_measures m = measure(p);
         ASSERT_LT(std::fabs(through == 1 ? m.da : m.db), 1e-9);
         ASSERT_NEAR(std::fabs(through == 1 ? m.db : m.da), 0.7, 1e-9);
-        Probe ring;
-        ASSERT_TRUE(fill(ring, ligand, p));
-        ring.pin(0, false);
-        EXPECT_FALSE(ring.is_twist());
+        EXPECT_FALSE(Cyclopentane(p.data(), Plane_choice{0, false}).is_twist());
     }
 }
 
 TEST(Cyclopentane, PlaneFoundDecidesWhichTestsCanHold) {
-    Probe ring;
-    ASSERT_TRUE(
-        fill(ring, ligand,
-             twisted(a3_at_5, {0.78416855348266989, 1.4278439257023199, -0.63773074623387349})));
-    ring.pin(0, false);
-    EXPECT_TRUE(ring.is_twist());
-    ring.plane_found = true;
-    EXPECT_FALSE(ring.is_twist());
+    const std::vector<Point_3D> twist =
+        twisted(a3_at_5, {0.78416855348266989, 1.4278439257023199, -0.63773074623387349});
+    EXPECT_TRUE(Cyclopentane(twist.data(), Plane_choice{0, false}).is_twist());
+    EXPECT_FALSE(Cyclopentane(twist.data(), Plane_choice{0, true}).is_twist());
 
-    Probe envelope;
-    ASSERT_TRUE(fill(envelope, ligand, flap(0.7)));
-    envelope.plane_found = true;
-    EXPECT_TRUE(envelope.is_envelope());
-    envelope.plane_found = false;
-    EXPECT_FALSE(envelope.is_envelope());
-    Probe flat;
-    ASSERT_TRUE(fill(flat, ligand, flap(0.0)));
-    flat.plane_found = true;
-    EXPECT_TRUE(flat.is_flat());
-    flat.plane_found = false;
-    EXPECT_FALSE(flat.is_flat());
+    const std::vector<Point_3D> envelope = flap(0.7);
+    EXPECT_TRUE(Cyclopentane(envelope.data(), Plane_choice{0, true}).is_envelope());
+    EXPECT_FALSE(Cyclopentane(envelope.data(), Plane_choice{0, false}).is_envelope());
+    const std::vector<Point_3D> flat = flap(0.0);
+    EXPECT_TRUE(Cyclopentane(flat.data(), Plane_choice{0, true}).is_flat());
+    EXPECT_FALSE(Cyclopentane(flat.data(), Plane_choice{0, false}).is_flat());
 }
 
 }  // namespace

@@ -36,13 +36,10 @@ void check_each_on_plane_test() {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        ring_probe::Probe<Analyser> probe;
-        ASSERT_TRUE(ring_probe::fill(probe, "FLT", ring(c.a2, c.a5)));
-        probe.pin(0, true);
-        EXPECT_EQ(probe.is_flat(), c.flat);
+        const std::vector<Point_3D> points = ring(c.a2, c.a5);
+        EXPECT_EQ(Analyser(points.data(), Plane_choice{0, true}).is_flat(), c.flat);
         // Without a fitting plane nothing is flat.
-        probe.plane_found = false;
-        EXPECT_FALSE(probe.is_flat());
+        EXPECT_FALSE(Analyser(points.data(), Plane_choice{0, false}).is_flat());
     }
 }
 

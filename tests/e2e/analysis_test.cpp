@@ -24,9 +24,9 @@ Run_result run_examples(const Temp_dir& dir, const std::string& type, const std:
                         source_dir() + "/examples/pdb");
 }
 
-const char* const benzene_names = testing_support::real_benzene_names;
-const char* const cyclohexane_names = testing_support::real_cyclohexane_names;
-const char* const cyclopentane_names = testing_support::real_cyclopentane_names;
+const std::string benzene_names = testing_support::example_names("benzene");
+const std::string cyclohexane_names = testing_support::example_names("cyclohexane");
+const std::string cyclopentane_names = testing_support::example_names("cyclopentane");
 
 TEST(RealDataAnalysis, BenzeneRingsAreAllFlat) {
     Temp_dir dir;
@@ -133,7 +133,7 @@ TEST(RealDataAnalysis, CyclopentaneRings) {
 TEST(RealDataAnalysis, FilesTheMatchingRulesReject) {
     const struct {
         const char* type;
-        const char* names;
+        std::string names;
         const char* file;
         const char* err;
     } cases[] = {

@@ -41,9 +41,9 @@ constexpr bool under_address_sanitizer = false;
 constexpr bool under_address_sanitizer = false;
 #endif
 
-const char* const names_six_ring = testing_support::real_benzene_names;
-const char* const names_cyclohexane = testing_support::real_cyclohexane_names;
-const char* const names_cyclopentane = testing_support::real_cyclopentane_names;
+const std::string names_six_ring = testing_support::example_names("benzene");
+const std::string names_cyclohexane = testing_support::example_names("cyclohexane");
+const std::string names_cyclopentane = testing_support::example_names("cyclopentane");
 
 // What one input line gives: the omitted line, or the list line of a kept
 // molecule.

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "pdb/number_parser.h"
+#include "readers/number_parser.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // the file's bytes split at each newline, wherever the newline falls in the
 // reader's scanning steps and buffers.
 
-#include "driver/line_reader.h"
+#include "readers/line_reader.h"
 
 #include <gtest/gtest.h>
 

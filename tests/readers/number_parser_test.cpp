@@ -3,7 +3,7 @@
 // success, the same value bit for bit, and the same stopping place, also for
 // several numbers read one after the other from one span.
 
-#include "pdb/number_parser.h"
+#include "readers/number_parser.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#ifndef RINGCONF_TESTS_PDB_EXAMPLE_RECORDS_H
-#define RINGCONF_TESTS_PDB_EXAMPLE_RECORDS_H
+#ifndef RINGCONF_TESTS_READERS_EXAMPLE_RECORDS_H
+#define RINGCONF_TESTS_READERS_EXAMPLE_RECORDS_H
 
 // The lines of the real PDB files shipped in examples/pdb, for the record
-// tests and the record-reading benchmark.
+// tests.
 
 #include <algorithm>
 #include <filesystem>

@@ -1,62 +1,28 @@
-// Atom::read_entry must fill every field and write every message exactly as
-// a reader does that reads each number with its own std::istringstream:
+// read_pdb_record must give every field it keeps and every problem exactly
+// as a reader does that reads each number with its own std::istringstream:
 // on the real records of examples/pdb and on many damaged copies of them.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "atom_compare.h"
 #include "example_records.h"
-#include "pdb/atom.h"
-#include "reference_atom_reader.h"
-#include "stdout_capture.h"
+#include "readers/pdb_record.h"
+#include "reference_record_reader.h"
 #include "support/child_process.h"
 
 namespace {
 
-using testing_support::Stdout_capture;
-
-struct Outcome {
-    Atom atom;
-    std::string output;
-};
-
-Outcome read_with_parser(const std::string& line, std::uint64_t line_number) {
-    Outcome o;
-    o.atom.set_line_number(line_number);
-    Stdout_capture capture;
-    o.atom.read_entry(line);
-    o.output = capture.text();
-    return o;
-}
-
-Outcome read_with_streams(const std::string& line, std::uint64_t line_number) {
-    Outcome o;
-    o.atom.set_line_number(line_number);
-    Stdout_capture capture;
-    reference::read_entry(o.atom, line);
-    o.output = capture.text();
-    return o;
-}
-
-// Empty when both readers agree on the line; else what differs.
-std::string disagreement(const std::string& line, std::uint64_t line_number) {
-    const Outcome expected = read_with_streams(line, line_number);
-    const Outcome actual = read_with_parser(line, line_number);
-    std::string diff = testing_support::atom_differences(expected.atom, actual.atom);
-    if (expected.output != actual.output) {
-        diff += "output: expected \"" + expected.output + "\", got \"" + actual.output + "\"";
-    }
-    return diff;
-}
-
 class Disagreements {
 public:
-    void check(const std::string& line, std::uint64_t line_number) {
-        const std::string diff = disagreement(line, line_number);
+    void check(const std::string& line) {
+        Atom atom;
+        const Record_problem problem = read_pdb_record(line, atom);
+        const std::string diff = reference::differences(reference::read_record(line), problem, atom);
         if (diff.empty()) return;
         ++count;
         if (shown.size() < 4000) shown += "[" + line + "] " + diff + "\n";
@@ -65,11 +31,13 @@ public:
     std::string shown;
 };
 
-TEST(AtomReaderDifferentialTest, RealLines) {
+// Every line of the real files, the other record types included: the reader
+// takes the columns of whatever line it is given.
+TEST(PdbRecordDifferentialTest, RealLines) {
     const auto lines = testing_support::example_pdb_lines(testing_support::source_dir(), false);
     ASSERT_GT(lines.size(), 100u);
     Disagreements d;
-    for (std::size_t i = 0; i < lines.size(); ++i) d.check(lines[i], i + 1);
+    for (const std::string& line : lines) d.check(line);
     EXPECT_EQ(d.count, 0) << d.shown;
 }
 
@@ -83,7 +51,7 @@ const char* const field_texts[] = {
 
 // Column spans (1-based, inclusive) of the fields of a record.
 const std::pair<std::size_t, std::size_t> fields[] = {
-    {1, 6}, {7, 11}, {13, 16}, {17, 17}, {18, 20}, {22, 22}, {23, 26}, {27, 27},
+    {7, 11}, {13, 16}, {17, 17}, {18, 20}, {22, 22}, {23, 26}, {27, 27},
     {31, 38}, {39, 46}, {47, 54}, {31, 54}, {55, 60}, {61, 66}, {77, 78}, {79, 80},
 };
 
@@ -99,7 +67,7 @@ std::string mutated(const std::string& original, std::mt19937_64& rng) {
             case 1:  // lengthen it
                 line.resize(line.size() + rng() % 6, (rng() % 2) ? ' ' : 'X');
                 break;
-            case 2:  // overwrite one character (the record name only rarely)
+            case 2:  // overwrite one character after the record name
                 if (line.size() > 6) {
                     line[6 + rng() % (line.size() - 6)] = alphabet[rng() % (sizeof alphabet - 1)];
                 }
@@ -116,7 +84,7 @@ std::string mutated(const std::string& original, std::mt19937_64& rng) {
                 break;
             case 4:
             case 5: {  // put another text into one field
-                const auto& field = fields[1 + rng() % (sizeof fields / sizeof fields[0] - 1)];
+                const auto& field = fields[rng() % (sizeof fields / sizeof fields[0])];
                 if (line.size() < field.second) line.resize(field.second, ' ');
                 const std::size_t width = field.second - field.first + 1;
                 std::string text = field_texts[rng() % (sizeof field_texts / sizeof field_texts[0])];
@@ -131,19 +99,15 @@ std::string mutated(const std::string& original, std::mt19937_64& rng) {
                 break;
         }
     }
-    if (rng() % 50 == 0) line.replace(0, std::min<std::size_t>(6, line.size()), (rng() % 2) ? "ATOM " : "HETATm");
     return line;
 }
 
-TEST(AtomReaderDifferentialTest, DamagedRecords) {
+TEST(PdbRecordDifferentialTest, DamagedRecords) {
     const auto records = testing_support::example_pdb_lines(testing_support::source_dir(), true);
     ASSERT_GT(records.size(), 100u);
     std::mt19937_64 rng(1222);
     Disagreements d;
-    for (int i = 0; i < 200000; ++i) {
-        const std::string line = mutated(records[rng() % records.size()], rng);
-        d.check(line, static_cast<std::uint64_t>(i) + 1);
-    }
+    for (int i = 0; i < 200000; ++i) d.check(mutated(records[rng() % records.size()], rng));
     EXPECT_EQ(d.count, 0) << d.shown;
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/line_reader.h"
+#include "readers/line_reader.h"
 #include "support/gzip_data.h"
 #include "support/temp_dir.h"
 

@@ -1,0 +1,71 @@
+#ifndef RINGCONF_TESTS_SUPPORT_DETECTION_RECORDS_H
+#define RINGCONF_TESTS_SUPPORT_DETECTION_RECORDS_H
+
+// A small record reader for ring-detection tests and benchmarks: the ATOM
+// and HETATM lines of a PDB file, cut into the columns ring detection uses
+// (13-16 name, 17 altloc, 31-54 coordinates, 77-78 element). It is kept
+// apart from the program's reader so that tests of detection do not depend
+// on it.
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "analysers/ring_detection.h"
+#include "geometry/point_3D.h"
+
+namespace testing_support {
+
+struct Detection_record {
+    std::string name;     // columns 13-16
+    std::string element;  // columns 77-78, empty when the line is shorter
+    char altloc;          // column 17
+    Point_3D position;
+};
+
+inline std::string columns(const std::string& line, std::size_t first, std::size_t count) {
+    if (line.size() < first) return {};
+    return line.substr(first - 1, count);
+}
+
+inline Detection_record record_of(const std::string& line) {
+    Detection_record r;
+    r.name = columns(line, 13, 4);
+    r.altloc = line.size() >= 17 ? line[16] : ' ';
+    r.position = Point_3D(std::strtod(columns(line, 31, 8).c_str(), nullptr),
+                          std::strtod(columns(line, 39, 8).c_str(), nullptr),
+                          std::strtod(columns(line, 47, 8).c_str(), nullptr));
+    r.element = columns(line, 77, 2);
+    return r;
+}
+
+// The records of a file; empty when it cannot be read.
+inline std::vector<Detection_record> read_detection_records(const std::string& path) {
+    std::vector<Detection_record> records;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.compare(0, 6, "ATOM  ") == 0 || line.compare(0, 6, "HETATM") == 0)
+            records.push_back(record_of(line));
+    }
+    return records;
+}
+
+// Views of the records for the ring finder; valid while `records` lives
+// unchanged.
+inline std::vector<Detection_atom> detection_atoms(const std::vector<Detection_record>& records) {
+    std::vector<Detection_atom> atoms;
+    atoms.reserve(records.size());
+    for (const Detection_record& r : records)
+        atoms.push_back(Detection_atom{r.name, true, r.element, r.altloc, r.position});
+    return atoms;
+}
+
+inline std::string example_path(const std::string& file) {
+    return std::string(RINGCONF_SOURCE_DIR) + "/examples/pdb/" + file;
+}
+
+}  // namespace testing_support
+
+#endif

@@ -3,13 +3,15 @@
 
 // A small record reader for ring-detection tests and benchmarks: the ATOM
 // and HETATM lines of a PDB file, cut into the columns ring detection uses
-// (13-16 name, 17 altloc, 31-54 coordinates, 77-78 element). It is kept
+// (7-11 serial, 13-16 name, 17 altloc, 18-27 residue, 31-54 coordinates, 77-78
+// element). It is kept
 // apart from the program's reader so that tests of detection do not depend
 // on it.
 
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analysers/ring_detection.h"
@@ -18,8 +20,10 @@
 namespace testing_support {
 
 struct Detection_record {
+    int serial;           // columns 7-11
     std::string name;     // columns 13-16
     std::string element;  // columns 77-78, empty when the line is shorter
+    std::string residue;  // columns 18-27: name, chain, number, insertion code
     char altloc;          // column 17
     Point_3D position;
 };
@@ -31,8 +35,10 @@ inline std::string columns(const std::string& line, std::size_t first, std::size
 
 inline Detection_record record_of(const std::string& line) {
     Detection_record r;
+    r.serial = std::atoi(columns(line, 7, 5).c_str());
     r.name = columns(line, 13, 4);
     r.altloc = line.size() >= 17 ? line[16] : ' ';
+    r.residue = columns(line, 18, 10);
     r.position = Point_3D(std::strtod(columns(line, 31, 8).c_str(), nullptr),
                           std::strtod(columns(line, 39, 8).c_str(), nullptr),
                           std::strtod(columns(line, 47, 8).c_str(), nullptr));
@@ -60,6 +66,19 @@ inline std::vector<Detection_atom> detection_atoms(const std::vector<Detection_r
     for (const Detection_record& r : records)
         atoms.push_back(Detection_atom{r.name, true, r.element, r.altloc, r.position});
     return atoms;
+}
+
+// The residues of a file as runs of records with the same residue columns:
+// (first record, record count) each.
+inline std::vector<std::pair<std::size_t, std::size_t>> residue_runs(
+    const std::vector<Detection_record>& records) {
+    std::vector<std::pair<std::size_t, std::size_t>> runs;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (i == 0 || records[i].residue != records[i - 1].residue)
+            runs.emplace_back(i, 0);
+        ++runs.back().second;
+    }
+    return runs;
 }
 
 inline std::string example_path(const std::string& file) {

@@ -11,14 +11,13 @@ namespace {
 constexpr double bond_tolerance = 0.45;  // added to the sum of covalent radii
 constexpr double shortest_bond = 0.4;    // closer atoms are not bonded
 
-// Bonds are looked for with a squared distance first; only pairs within the
-// limit plus this margin get the exact distance of the rule.
+// Bonds are decided on the squared distance, far from rounding, except for
+// pairs within this margin of a limit, which get the exact distance.
 constexpr double prefilter_margin = 1e-6;
 
 // Cell coordinates take 21 bits each in a cell key.
 constexpr int cell_bits = 21;
 constexpr double largest_cell = static_cast<double>((1 << cell_bits) - 1);
-constexpr std::uint64_t empty_key = std::numeric_limits<std::uint64_t>::max();
 
 bool is_finite(const Point_3D& p) {
     return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
@@ -31,14 +30,20 @@ double radius_or_none(const Detection_atom& atom) {
     return covalent_radius(element);
 }
 
-// The rule for two atoms with radii ra and rb (both >= 0).
+// The rule for two atoms with radii ra and rb (both >= 0). The squared
+// distance settles every pair but those within prefilter_margin of a limit,
+// which get the exact distance of the rule.
 bool within_bond_length(double ra, double rb, const Point_3D& p, const Point_3D& q) {
     const double limit = ra + rb + bond_tolerance;
     const double dx = p.x - q.x;
     const double dy = p.y - q.y;
     const double dz = p.z - q.z;
+    const double squared = dx * dx + dy * dy + dz * dz;
     const double wide = limit + prefilter_margin;
-    if (dx * dx + dy * dy + dz * dz > wide * wide) return false;
+    if (squared > wide * wide) return false;
+    const double narrow = limit - prefilter_margin;
+    constexpr double above_shortest = shortest_bond + prefilter_margin;
+    if (squared < narrow * narrow && squared > above_shortest * above_shortest) return true;
     const double d = Point_3D::distance_from(p, q);
     return d > shortest_bond && d <= limit;
 }
@@ -50,10 +55,6 @@ std::uint32_t cell_index(double coordinate, double origin, double edge) {
 
 std::uint64_t cell_key(std::uint64_t cx, std::uint64_t cy, std::uint64_t cz) {
     return (cx << (2 * cell_bits)) | (cy << cell_bits) | cz;
-}
-
-std::size_t cell_hash(std::uint64_t key, std::size_t mask) {
-    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> 32) & mask;
 }
 
 }  // namespace
@@ -141,9 +142,11 @@ void Ring_finder::search_conformer(const Detection_atom* atoms, char letter, boo
     else
         collect_bonds_grid(atoms);
     build_adjacency();
+    if (!find_cycle_core()) return;
 
     const auto n = static_cast<std::uint32_t>(members_.size());
     for (std::uint32_t start = 0; start < n; ++start) {
+        if (!in_core_[start]) continue;
         path_[0] = start;
         extend(1, ring_size, atoms, letter, first_conformer, out);
     }
@@ -163,9 +166,13 @@ void Ring_finder::collect_bonds_pairwise(const Detection_atom* atoms) {
 }
 
 // Cells as wide as the longest bond the conformer's atoms can make: bonded
-// atoms lie in the same cell or in one of the 26 around it. Each occupied
-// cell is paired with itself and with the 13 neighbours that follow it, so
-// every pair of cells is visited once.
+// atoms lie in the same cell or in one of the 26 around it. The atoms are
+// sorted by cell key (x, then y, then z cell), so the cells x+dx, y+dy,
+// z-1..z+1 of one row are one run of the sorted atoms. Each cell meets
+// itself, the next cell of its row (z+1) and the four rows (dx, dy) =
+// (0, 1), (1, -1), (1, 0), (1, 1) that follow it, so every pair of
+// neighbouring cells is visited once; as the cells go up, where each row
+// starts only goes up too, and one cursor per row walks the atoms once.
 void Ring_finder::collect_bonds_grid(const Detection_atom* atoms) {
     const auto n = static_cast<std::uint32_t>(members_.size());
     Point_3D low = atoms[members_[0]].position;
@@ -190,56 +197,41 @@ void Ring_finder::collect_bonds_grid(const Detection_atom* atoms) {
     }
     std::sort(cell_of_.begin(), cell_of_.end());
 
-    std::size_t occupied = 0;
-    for (std::size_t k = 0; k < cell_of_.size(); ++k)
-        if (k == 0 || cell_of_[k].first != cell_of_[k - 1].first) ++occupied;
-    std::size_t capacity = 16;
-    while (capacity < 2 * occupied) capacity *= 2;
-    const std::size_t mask = capacity - 1;
-    cells_.assign(capacity, Cell{empty_key, 0, 0});
-    for (std::size_t begin = 0; begin < cell_of_.size();) {
-        std::size_t end = begin + 1;
-        while (end < cell_of_.size() && cell_of_[end].first == cell_of_[begin].first) ++end;
-        std::size_t h = cell_hash(cell_of_[begin].first, mask);
-        while (cells_[h].key != empty_key) h = (h + 1) & mask;
-        cells_[h] = Cell{cell_of_[begin].first, static_cast<std::uint32_t>(begin),
-                         static_cast<std::uint32_t>(end)};
-        begin = end;
-    }
-
-    const std::uint64_t field = (std::uint64_t{1} << cell_bits) - 1;
-    for (std::size_t begin = 0; begin < cell_of_.size();) {
+    constexpr std::int64_t field = (std::int64_t{1} << cell_bits) - 1;
+    constexpr int rows = 4;
+    constexpr int row_dx[rows] = {0, 1, 1, 1};
+    constexpr int row_dy[rows] = {1, -1, 0, 1};
+    std::array<std::size_t, rows> cursor{};
+    const std::size_t total = cell_of_.size();
+    for (std::size_t begin = 0; begin < total;) {
         const std::uint64_t key = cell_of_[begin].first;
         std::size_t end = begin + 1;
-        while (end < cell_of_.size() && cell_of_[end].first == key) ++end;
-        for (std::size_t i = begin; i < end; ++i)
-            for (std::size_t j = i + 1; j < end; ++j)
-                test_pair(atoms, cell_of_[i].second, cell_of_[j].second);
-
+        while (end < total && cell_of_[end].first == key) ++end;
         const auto cx = static_cast<std::int64_t>(key >> (2 * cell_bits));
         const auto cy = static_cast<std::int64_t>((key >> cell_bits) & field);
         const auto cz = static_cast<std::int64_t>(key & field);
-        for (int dx = 0; dx <= 1; ++dx) {
-            for (int dy = -1; dy <= 1; ++dy) {
-                for (int dz = -1; dz <= 1; ++dz) {
-                    if (dx == 0 && (dy < 0 || (dy == 0 && dz <= 0))) continue;
-                    const std::int64_t x = cx + dx, y = cy + dy, z = cz + dz;
-                    if (x > static_cast<std::int64_t>(field) || y < 0 ||
-                        y > static_cast<std::int64_t>(field) || z < 0 ||
-                        z > static_cast<std::int64_t>(field))
-                        continue;
-                    const std::uint64_t other =
-                        cell_key(static_cast<std::uint64_t>(x), static_cast<std::uint64_t>(y),
-                                 static_cast<std::uint64_t>(z));
-                    std::size_t h = cell_hash(other, mask);
-                    while (cells_[h].key != empty_key && cells_[h].key != other)
-                        h = (h + 1) & mask;
-                    if (cells_[h].key == empty_key) continue;
-                    for (std::size_t i = begin; i < end; ++i)
-                        for (std::uint32_t j = cells_[h].begin; j < cells_[h].end; ++j)
-                            test_pair(atoms, cell_of_[i].second, cell_of_[j].second);
-                }
-            }
+
+        // The cell itself and the next one of its row.
+        std::size_t next_end = end;
+        while (cz < field && next_end < total && cell_of_[next_end].first == key + 1) ++next_end;
+        for (std::size_t i = begin; i < end; ++i)
+            for (std::size_t j = i + 1; j < next_end; ++j)
+                test_pair(atoms, cell_of_[i].second, cell_of_[j].second);
+
+        for (int r = 0; r < rows; ++r) {
+            const std::int64_t x = cx + row_dx[r], y = cy + row_dy[r];
+            if (x > field || y < 0 || y > field) continue;
+            const auto row = [&](std::int64_t z) {
+                return cell_key(static_cast<std::uint64_t>(x), static_cast<std::uint64_t>(y),
+                                static_cast<std::uint64_t>(z));
+            };
+            const std::uint64_t first = row(std::max<std::int64_t>(cz - 1, 0));
+            const std::uint64_t last = row(std::min<std::int64_t>(cz + 1, field));
+            std::size_t& at = cursor[static_cast<std::size_t>(r)];
+            while (at < total && cell_of_[at].first < first) ++at;
+            for (std::size_t j = at; j < total && cell_of_[j].first <= last; ++j)
+                for (std::size_t i = begin; i < end; ++i)
+                    test_pair(atoms, cell_of_[i].second, cell_of_[j].second);
         }
         begin = end;
     }
@@ -265,6 +257,34 @@ void Ring_finder::build_adjacency() {
     }
 }
 
+// Strips, again and again, the atoms with fewer than two bonds: what is left
+// (in_core_) holds every cycle. False when nothing is left, as for most
+// residues.
+bool Ring_finder::find_cycle_core() {
+    const std::size_t n = members_.size();
+    in_core_.assign(n, 1);
+    degree_.resize(n);
+    stripped_.clear();
+    for (std::size_t v = 0; v < n; ++v) {
+        degree_[v] = offsets_[v + 1] - offsets_[v];
+        if (degree_[v] < 2) {
+            in_core_[v] = 0;
+            stripped_.push_back(static_cast<std::uint32_t>(v));
+        }
+    }
+    for (std::size_t k = 0; k < stripped_.size(); ++k) {
+        const std::uint32_t v = stripped_[k];
+        for (std::uint32_t e = offsets_[v]; e < offsets_[v + 1]; ++e) {
+            const std::uint32_t w = neighbours_[e];
+            if (in_core_[w] && --degree_[w] < 2) {
+                in_core_[w] = 0;
+                stripped_.push_back(w);
+            }
+        }
+    }
+    return stripped_.size() < n;
+}
+
 // Grows the chordless path path_[0..depth-1] by one vertex. Every vertex of
 // the path has a higher number than path_[0], so each ring is found from its
 // lowest vertex (which is its lowest input index too: members_ ascends), and
@@ -276,7 +296,7 @@ void Ring_finder::extend(std::size_t depth, std::size_t ring_size, const Detecti
     const bool closing = depth + 1 == ring_size;
     for (std::uint32_t e = offsets_[last]; e < offsets_[last + 1]; ++e) {
         const std::uint32_t w = neighbours_[e];
-        if (w <= start) continue;
+        if (w <= start || !in_core_[w]) continue;
         if (closing && w < path_[1]) continue;
         bool on_path = false;
         for (std::size_t k = 1; k < depth; ++k) on_path = on_path || path_[k] == w;

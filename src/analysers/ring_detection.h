@@ -105,18 +105,13 @@ private:
     // ones go through a cell grid.
     static constexpr std::size_t grid_threshold = 32;
 
-    struct Cell {
-        std::uint64_t key;
-        std::uint32_t begin;
-        std::uint32_t end;
-    };
-
     void search_conformer(const Detection_atom* atoms, char letter, bool first_conformer,
                           std::size_t ring_size, std::vector<Detected_ring>& out);
     void collect_bonds_pairwise(const Detection_atom* atoms);
     void collect_bonds_grid(const Detection_atom* atoms);
     void test_pair(const Detection_atom* atoms, std::uint32_t a, std::uint32_t b);
     void build_adjacency();
+    bool find_cycle_core();
     void extend(std::size_t depth, std::size_t ring_size, const Detection_atom* atoms, char letter,
                 bool first_conformer, std::vector<Detected_ring>& out);
 
@@ -127,7 +122,9 @@ private:
     std::vector<std::uint32_t> offsets_;      // adjacency: vertex v's neighbours
     std::vector<std::uint32_t> neighbours_;   //   are neighbours_[offsets_[v]..offsets_[v+1])
     std::vector<std::pair<std::uint64_t, std::uint32_t>> cell_of_;  // (cell key, vertex)
-    std::vector<Cell> cells_;                 // open-addressing table of occupied cells
+    std::vector<std::uint8_t> in_core_;       // per vertex: may lie on a cycle
+    std::vector<std::uint32_t> degree_;       // bonds left while stripping
+    std::vector<std::uint32_t> stripped_;     // vertices stripped, in order
     std::array<std::uint32_t, 6> path_{};
 };
 

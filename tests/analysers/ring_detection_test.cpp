@@ -16,6 +16,8 @@
 
 namespace {
 
+using testing_support::add_benzene;
+using testing_support::carbons;
 using testing_support::Detection_record;
 using testing_support::detection_atoms;
 using testing_support::example_path;
@@ -347,12 +349,6 @@ TEST(Ring_detection, RingOfBlankAtomsIsReportedOnceWhateverTheConformers) {
 
 // ---- Built systems ---------------------------------------------------------
 
-std::vector<Detection_atom> carbons(const std::vector<Point_3D>& points) {
-    std::vector<Detection_atom> atoms;
-    for (const Point_3D& p : points) atoms.push_back(Detection_atom{" C  ", true, "C", ' ', p});
-    return atoms;
-}
-
 // Hexagons of 1.40 A sides around the given centres (in units of the
 // distance between neighbouring centres, sqrt(3) * 1.40), shared corners
 // once. Returns the points and, per hexagon, the indices of its corners.
@@ -494,29 +490,10 @@ TEST(Ring_detection, MacrocycleGivesNoSmallRing) {
         EXPECT_TRUE(find_rings(atoms, size).empty()) << size;
 }
 
-// A benzene of 1.39 A sides, turned by `turn` about z and placed at `at`.
-void add_benzene(std::vector<Point_3D>& points, const Point_3D& at, double turn) {
-    for (int k = 0; k < 6; ++k) {
-        const double a = turn + k * M_PI / 3.0;
-        points.emplace_back(at.x + 1.39 * std::cos(a), at.y + 1.39 * std::sin(a) * 0.8,
-                            at.z + 1.39 * std::sin(a) * 0.6);
-    }
-}
-
 // 834 benzenes, 5,004 atoms, on a jittered lattice 6 A apart: the cell grid
 // finds each ring once, with its own atoms.
 TEST(Ring_detection, LargeResidueOfManyBenzenes) {
-    std::vector<Point_3D> points;
-    std::uint32_t seed = 12345;
-    auto next = [&seed]() {
-        seed = seed * 1664525u + 1013904223u;
-        return static_cast<double>(seed >> 8) / static_cast<double>(1u << 24);
-    };
-    for (int n = 0; n < 834; ++n) {
-        const Point_3D at((n % 10) * 6.0 + next(), ((n / 10) % 10) * 6.0 + next(),
-                          (n / 100) * 6.0 + next());
-        add_benzene(points, at, next() * M_PI);
-    }
+    const std::vector<Point_3D> points = testing_support::benzene_lattice(834);
     ASSERT_EQ(points.size(), 5004u);
     const auto atoms = carbons(points);
     const auto rings = find_rings(atoms, 6);

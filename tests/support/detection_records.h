@@ -8,6 +8,8 @@
 // apart from the program's reader so that tests of detection do not depend
 // on it.
 
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -83,6 +85,42 @@ inline std::vector<std::pair<std::size_t, std::size_t>> residue_runs(
 
 inline std::string example_path(const std::string& file) {
     return std::string(RINGCONF_SOURCE_DIR) + "/examples/pdb/" + file;
+}
+
+// A benzene of 1.39 A sides, turned by `turn`, tilted out of the xy plane
+// and placed at `at`.
+inline void add_benzene(std::vector<Point_3D>& points, const Point_3D& at, double turn) {
+    for (int k = 0; k < 6; ++k) {
+        const double a = turn + k * M_PI / 3.0;
+        points.emplace_back(at.x + 1.39 * std::cos(a), at.y + 1.39 * std::sin(a) * 0.8,
+                            at.z + 1.39 * std::sin(a) * 0.6);
+    }
+}
+
+// `count` benzenes on a lattice 6 A apart (10 x 10 per layer), each shifted by
+// up to 1 A and turned by a fixed pseudo-random amount; 6 * count points, a
+// benzene's six in a row.
+inline std::vector<Point_3D> benzene_lattice(int count) {
+    std::vector<Point_3D> points;
+    std::uint32_t seed = 12345;
+    auto next = [&seed]() {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<double>(seed >> 8) / static_cast<double>(1u << 24);
+    };
+    for (int n = 0; n < count; ++n) {
+        const Point_3D at((n % 10) * 6.0 + next(), ((n / 10) % 10) * 6.0 + next(),
+                          (n / 100) * 6.0 + next());
+        add_benzene(points, at, next() * M_PI);
+    }
+    return points;
+}
+
+// Carbon atoms at the points.
+inline std::vector<Detection_atom> carbons(const std::vector<Point_3D>& points) {
+    std::vector<Detection_atom> atoms;
+    atoms.reserve(points.size());
+    for (const Point_3D& p : points) atoms.push_back(Detection_atom{" C  ", true, "C", ' ', p});
+    return atoms;
 }
 
 }  // namespace testing_support

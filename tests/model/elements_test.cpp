@@ -33,7 +33,8 @@ TEST(Elements, RadiiOfThePublishedTable) {
                           {"S", 1.05},  {"P", 1.07},  {"Cl", 1.02}, {"Br", 1.20},
                           {"Mn", 1.39}, {"Fe", 1.32}, {"Co", 1.26}, {"Zn", 1.22},
                           {"Cs", 2.44}, {"Fr", 2.60}, {"U", 1.96},  {"Cm", 1.69}};
-    for (const Case& c : cases) EXPECT_EQ(covalent_radius(element_number(c.symbol)), c.radius) << c.symbol;
+    for (const Case& c : cases)
+        EXPECT_EQ(covalent_radius(element_number(c.symbol)), c.radius) << c.symbol;
     EXPECT_EQ(element_symbol(last_element), "Cm");
 }
 

@@ -1,0 +1,339 @@
+#include "analysers/ring_detection.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "model/elements.h"
+
+namespace {
+
+constexpr double bond_tolerance = 0.45;  // added to the sum of covalent radii
+constexpr double shortest_bond = 0.4;    // closer atoms are not bonded
+
+// Bonds are decided on the squared distance, far from rounding, except for
+// pairs within this margin of a limit, which get the exact distance.
+constexpr double prefilter_margin = 1e-6;
+
+// Cell coordinates take 21 bits each in a cell key.
+constexpr int cell_bits = 21;
+constexpr double largest_cell = static_cast<double>((1 << cell_bits) - 1);
+
+bool is_finite(const Point_3D& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+double radius_or_none(const Detection_atom& atom) {
+    const int element = element_of(atom.element, atom.name, atom.pdb_name_columns);
+    if (element == unknown_element || element == hydrogen_element) return -1.0;
+    if (!is_finite(atom.position)) return -1.0;
+    return covalent_radius(element);
+}
+
+// The rule for two atoms with radii ra and rb (both >= 0). The squared
+// distance settles every pair but those within prefilter_margin of a limit,
+// which get the exact distance of the rule.
+bool within_bond_length(double ra, double rb, const Point_3D& p, const Point_3D& q) {
+    const double limit = ra + rb + bond_tolerance;
+    const double dx = p.x - q.x;
+    const double dy = p.y - q.y;
+    const double dz = p.z - q.z;
+    const double squared = dx * dx + dy * dy + dz * dz;
+    const double wide = limit + prefilter_margin;
+    if (squared > wide * wide) return false;
+    const double narrow = limit - prefilter_margin;
+    constexpr double above_shortest = shortest_bond + prefilter_margin;
+    if (squared < narrow * narrow && squared > above_shortest * above_shortest) return true;
+    const double d = Point_3D::distance_from(p, q);
+    return d > shortest_bond && d <= limit;
+}
+
+std::uint32_t cell_index(double coordinate, double origin, double edge) {
+    const double c = std::floor((coordinate - origin) / edge);
+    return static_cast<std::uint32_t>(std::min(std::max(c, 0.0), largest_cell));
+}
+
+std::uint64_t cell_key(std::uint64_t cx, std::uint64_t cy, std::uint64_t cz) {
+    return (cx << (2 * cell_bits)) | (cy << cell_bits) | cz;
+}
+
+}  // namespace
+
+bool operator==(const Detected_ring& a, const Detected_ring& b) {
+    return a.altloc == b.altloc && a.size == b.size && a.atoms == b.atoms;
+}
+
+std::optional<double> bonding_radius(const Detection_atom& atom) {
+    const double r = radius_or_none(atom);
+    if (r < 0.0) return std::nullopt;
+    return r;
+}
+
+bool bonded(const Detection_atom& a, const Detection_atom& b) {
+    const double ra = radius_or_none(a);
+    const double rb = radius_or_none(b);
+    return ra >= 0.0 && rb >= 0.0 && within_bond_length(ra, rb, a.position, b.position);
+}
+
+std::optional<Unbonded_pair> first_unbonded_pair(const Detection_atom* ring_atoms,
+                                                 std::size_t count) {
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::size_t next = k + 1 == count ? 0 : k + 1;
+        if (!bonded(ring_atoms[k], ring_atoms[next])) {
+            return Unbonded_pair{
+                k, next,
+                Point_3D::distance_from(ring_atoms[k].position, ring_atoms[next].position)};
+        }
+    }
+    return std::nullopt;
+}
+
+bool Ring_finder::find(const Detection_atom* atoms, std::size_t count, std::size_t ring_size,
+                       std::vector<Detected_ring>& out) {
+    if (ring_size < 3 || ring_size > 6) return false;
+    if (count >= std::numeric_limits<std::uint32_t>::max()) return false;
+    if (count < ring_size) return true;
+
+    radius_.resize(count);
+    std::array<bool, 256> seen{};
+    letters_.clear();
+    for (std::size_t i = 0; i < count; ++i) {
+        radius_[i] = radius_or_none(atoms[i]);
+        const auto code = static_cast<unsigned char>(atoms[i].altloc);
+        if (atoms[i].altloc != ' ' && !seen[code]) {
+            seen[code] = true;
+            letters_.push_back(atoms[i].altloc);
+        }
+    }
+    std::sort(letters_.begin(), letters_.end(), [](char a, char b) {
+        return static_cast<unsigned char>(a) < static_cast<unsigned char>(b);
+    });
+
+    const std::size_t first_new = out.size();
+    if (letters_.empty()) {
+        search_conformer(atoms, ' ', true, ring_size, out);
+    } else {
+        for (std::size_t k = 0; k < letters_.size(); ++k)
+            search_conformer(atoms, letters_[k], k == 0, ring_size, out);
+    }
+
+    std::sort(out.begin() + static_cast<std::ptrdiff_t>(first_new), out.end(),
+              [](const Detected_ring& a, const Detected_ring& b) {
+                  for (std::size_t k = 0; k < a.size; ++k)
+                      if (a.atoms[k] != b.atoms[k]) return a.atoms[k] < b.atoms[k];
+                  return static_cast<unsigned char>(a.altloc) <
+                         static_cast<unsigned char>(b.altloc);
+              });
+    return true;
+}
+
+void Ring_finder::search_conformer(const Detection_atom* atoms, char letter, bool first_conformer,
+                                   std::size_t ring_size, std::vector<Detected_ring>& out) {
+    members_.clear();
+    for (std::size_t i = 0; i < radius_.size(); ++i) {
+        if (radius_[i] >= 0.0 && (atoms[i].altloc == ' ' || atoms[i].altloc == letter))
+            members_.push_back(static_cast<std::uint32_t>(i));
+    }
+    if (members_.size() < ring_size) return;
+
+    bonds_.clear();
+    if (members_.size() <= grid_threshold)
+        collect_bonds_pairwise(atoms);
+    else
+        collect_bonds_grid(atoms);
+    build_adjacency();
+    if (!find_cycle_core()) return;
+
+    const auto n = static_cast<std::uint32_t>(members_.size());
+    for (std::uint32_t start = 0; start < n; ++start) {
+        if (!in_core_[start]) continue;
+        path_[0] = start;
+        extend(1, ring_size, atoms, letter, first_conformer, out);
+    }
+}
+
+void Ring_finder::test_pair(const Detection_atom* atoms, std::uint32_t a, std::uint32_t b) {
+    const std::uint32_t ia = members_[a];
+    const std::uint32_t ib = members_[b];
+    if (within_bond_length(radius_[ia], radius_[ib], atoms[ia].position, atoms[ib].position))
+        bonds_.emplace_back(a, b);
+}
+
+void Ring_finder::collect_bonds_pairwise(const Detection_atom* atoms) {
+    const auto n = static_cast<std::uint32_t>(members_.size());
+    for (std::uint32_t a = 0; a < n; ++a)
+        for (std::uint32_t b = a + 1; b < n; ++b) test_pair(atoms, a, b);
+}
+
+// Cells as wide as the longest bond the conformer's atoms can make: bonded
+// atoms lie in the same cell or in one of the 26 around it. The atoms are
+// sorted by cell key (x, then y, then z cell), so the cells x+dx, y+dy,
+// z-1..z+1 of one row are one run of the sorted atoms. Each cell meets
+// itself, the next cell of its row (z+1) and the four rows (dx, dy) =
+// (0, 1), (1, -1), (1, 0), (1, 1) that follow it, so every pair of
+// neighbouring cells is visited once; as the cells go up, where each row
+// starts only goes up too, and one cursor per row walks the atoms once.
+void Ring_finder::collect_bonds_grid(const Detection_atom* atoms) {
+    const auto n = static_cast<std::uint32_t>(members_.size());
+    Point_3D low = atoms[members_[0]].position;
+    double largest_radius = 0.0;
+    for (std::uint32_t v = 0; v < n; ++v) {
+        const Point_3D& p = atoms[members_[v]].position;
+        low.x = std::min(low.x, p.x);
+        low.y = std::min(low.y, p.y);
+        low.z = std::min(low.z, p.z);
+        largest_radius = std::max(largest_radius, radius_[members_[v]]);
+    }
+    // A little wider than the longest bond, so that rounding in the cell
+    // index never separates two bonded atoms by more than one cell.
+    const double edge = (2.0 * largest_radius + bond_tolerance + prefilter_margin) * (1.0 + 1e-9);
+
+    cell_of_.clear();
+    for (std::uint32_t v = 0; v < n; ++v) {
+        const Point_3D& p = atoms[members_[v]].position;
+        cell_of_.emplace_back(cell_key(cell_index(p.x, low.x, edge), cell_index(p.y, low.y, edge),
+                                       cell_index(p.z, low.z, edge)),
+                              v);
+    }
+    std::sort(cell_of_.begin(), cell_of_.end());
+
+    constexpr std::int64_t field = (std::int64_t{1} << cell_bits) - 1;
+    constexpr int rows = 4;
+    constexpr int row_dx[rows] = {0, 1, 1, 1};
+    constexpr int row_dy[rows] = {1, -1, 0, 1};
+    std::array<std::size_t, rows> cursor{};
+    const std::size_t total = cell_of_.size();
+    for (std::size_t begin = 0; begin < total;) {
+        const std::uint64_t key = cell_of_[begin].first;
+        std::size_t end = begin + 1;
+        while (end < total && cell_of_[end].first == key) ++end;
+        const auto cx = static_cast<std::int64_t>(key >> (2 * cell_bits));
+        const auto cy = static_cast<std::int64_t>((key >> cell_bits) & field);
+        const auto cz = static_cast<std::int64_t>(key & field);
+
+        // The cell itself and the next one of its row.
+        std::size_t next_end = end;
+        while (cz < field && next_end < total && cell_of_[next_end].first == key + 1) ++next_end;
+        for (std::size_t i = begin; i < end; ++i)
+            for (std::size_t j = i + 1; j < next_end; ++j)
+                test_pair(atoms, cell_of_[i].second, cell_of_[j].second);
+
+        for (int r = 0; r < rows; ++r) {
+            const std::int64_t x = cx + row_dx[r], y = cy + row_dy[r];
+            if (x > field || y < 0 || y > field) continue;
+            const auto row = [&](std::int64_t z) {
+                return cell_key(static_cast<std::uint64_t>(x), static_cast<std::uint64_t>(y),
+                                static_cast<std::uint64_t>(z));
+            };
+            const std::uint64_t first = row(std::max<std::int64_t>(cz - 1, 0));
+            const std::uint64_t last = row(std::min<std::int64_t>(cz + 1, field));
+            std::size_t& at = cursor[static_cast<std::size_t>(r)];
+            while (at < total && cell_of_[at].first < first) ++at;
+            for (std::size_t j = at; j < total && cell_of_[j].first <= last; ++j)
+                for (std::size_t i = begin; i < end; ++i)
+                    test_pair(atoms, cell_of_[i].second, cell_of_[j].second);
+        }
+        begin = end;
+    }
+}
+
+void Ring_finder::build_adjacency() {
+    const std::size_t n = members_.size();
+    offsets_.assign(n + 1, 0);
+    for (const auto& bond : bonds_) {
+        ++offsets_[bond.first];
+        ++offsets_[bond.second];
+    }
+    std::uint32_t running = 0;
+    for (std::size_t v = 0; v < n; ++v) {
+        running += offsets_[v];
+        offsets_[v] = running;
+    }
+    offsets_[n] = running;
+    neighbours_.resize(running);
+    for (const auto& bond : bonds_) {
+        neighbours_[--offsets_[bond.first]] = bond.second;
+        neighbours_[--offsets_[bond.second]] = bond.first;
+    }
+}
+
+// Strips, again and again, the atoms with fewer than two bonds: what is left
+// (in_core_) holds every cycle. False when nothing is left, as for most
+// residues.
+bool Ring_finder::find_cycle_core() {
+    const std::size_t n = members_.size();
+    in_core_.assign(n, 1);
+    degree_.resize(n);
+    stripped_.clear();
+    for (std::size_t v = 0; v < n; ++v) {
+        degree_[v] = offsets_[v + 1] - offsets_[v];
+        if (degree_[v] < 2) {
+            in_core_[v] = 0;
+            stripped_.push_back(static_cast<std::uint32_t>(v));
+        }
+    }
+    for (std::size_t k = 0; k < stripped_.size(); ++k) {
+        const std::uint32_t v = stripped_[k];
+        for (std::uint32_t e = offsets_[v]; e < offsets_[v + 1]; ++e) {
+            const std::uint32_t w = neighbours_[e];
+            if (in_core_[w] && --degree_[w] < 2) {
+                in_core_[w] = 0;
+                stripped_.push_back(w);
+            }
+        }
+    }
+    return stripped_.size() < n;
+}
+
+// Grows the chordless path path_[0..depth-1] by one vertex. Every vertex of
+// the path has a higher number than path_[0], so each ring is found from its
+// lowest vertex (which is its lowest input index too: members_ ascends), and
+// going round it from the lower of that vertex's two ring neighbours.
+void Ring_finder::extend(std::size_t depth, std::size_t ring_size, const Detection_atom* atoms,
+                         char letter, bool first_conformer, std::vector<Detected_ring>& out) {
+    const std::uint32_t start = path_[0];
+    const std::uint32_t last = path_[depth - 1];
+    const bool closing = depth + 1 == ring_size;
+    for (std::uint32_t e = offsets_[last]; e < offsets_[last + 1]; ++e) {
+        const std::uint32_t w = neighbours_[e];
+        if (w <= start || !in_core_[w]) continue;
+        if (closing && w < path_[1]) continue;
+        bool on_path = false;
+        for (std::size_t k = 1; k < depth; ++k) on_path = on_path || path_[k] == w;
+        if (on_path) continue;
+
+        // No chord: w may touch no path vertex but `last`, and `start` only
+        // when it closes the ring.
+        bool chord = false;
+        bool touches_start = false;
+        for (std::uint32_t f = offsets_[w]; f < offsets_[w + 1] && !chord; ++f) {
+            const std::uint32_t u = neighbours_[f];
+            if (u == last) continue;
+            if (u == start) {
+                touches_start = true;
+                chord = !closing;
+                continue;
+            }
+            for (std::size_t k = 1; k + 1 < depth; ++k) chord = chord || path_[k] == u;
+        }
+        if (chord || (closing && !touches_start)) continue;
+
+        path_[depth] = w;
+        if (!closing) {
+            extend(depth + 1, ring_size, atoms, letter, first_conformer, out);
+            continue;
+        }
+
+        Detected_ring ring{' ', static_cast<std::uint8_t>(ring_size), {}};
+        bool holds_letter = false;
+        for (std::size_t k = 0; k < ring_size; ++k) {
+            ring.atoms[k] = members_[path_[k]];
+            holds_letter = holds_letter || atoms[ring.atoms[k]].altloc != ' ';
+        }
+        if (holds_letter)
+            ring.altloc = letter;
+        else if (!first_conformer)
+            continue;  // already reported from the first conformer
+        out.push_back(ring);
+    }
+}

@@ -1,0 +1,131 @@
+#ifndef RINGCONF_ANALYSERS_RING_DETECTION_H
+#define RINGCONF_ANALYSERS_RING_DETECTION_H
+
+// Rings found from the structure itself: a bond graph from interatomic
+// distances and covalent radii, and every chordless cycle of a given size in
+// it.
+//
+// Bonds. Two atoms are bonded when neither is a hydrogen (element H or D),
+// both have a known element (see element_of in model/elements.h) and a
+// finite position, and their distance d satisfies
+//     0.4 < d <= r1 + r2 + 0.45      (Angstrom, d by Point_3D::distance_from)
+// with r1, r2 their covalent radii. An atom whose element is unknown, or
+// whose position is not finite, forms no bonds and so is in no ring.
+//
+// Conformers. Every altloc letter among the atoms gives one conformer: the
+// atoms of that letter and the blank-altloc (' ') atoms. Atoms without any
+// letter make one conformer. Bonds are looked for within a conformer only.
+//
+// Rings. Every chordless cycle of the asked size (3 to 6) of a conformer's
+// bond graph: each ring of a fused system, each face of a cage, and no small
+// ring out of a larger cycle. A ring of blank-altloc atoms only is reported
+// once, with altloc ' ', however many conformers there are; a ring with an
+// atom of letter L is reported once for L.
+//
+// Numbering. Position 1 is the ring atom with the lowest input index,
+// position 2 the one of its two ring neighbours with the lower input index,
+// then on around the ring.
+//
+// Order. The rings of one call are sorted by the input indices of their
+// atoms in position order (position 1 first, then position 2, ...), and rings
+// with the same atoms by altloc letter (blank first, then by character code).
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "geometry/point_3D.h"
+
+// One atom of a residue as ring detection needs it. The views must stay
+// valid for the call they are passed to.
+struct Detection_atom {
+    // As in the file: the 4-column PDB name field with its blanks, or a name
+    // token (mmCIF).
+    std::string_view name;
+    // True when `name` is the 4-column PDB field: the element is then read
+    // from the columns the symbol stands in.
+    bool pdb_name_columns;
+    // The element field (PDB columns 77-78, mmCIF type_symbol); may be empty
+    // or blank.
+    std::string_view element;
+    // ' ' for none. A reader of mmCIF passes '.' and '?' as ' '.
+    char altloc;
+    Point_3D position;
+};
+
+// One ring: indices into the input array, in position order.
+struct Detected_ring {
+    char altloc;                         // ' ' for a ring of blank-altloc atoms
+    std::uint8_t size;                   // number of atoms (3..6)
+    std::array<std::uint32_t, 6> atoms;  // atoms[0..size-1]; the rest are 0
+};
+
+bool operator==(const Detected_ring& a, const Detected_ring& b);
+
+// The bonding radius of an atom: its covalent radius, or nothing when it
+// forms no bonds (hydrogen, unknown element, position not finite).
+std::optional<double> bonding_radius(const Detection_atom& atom);
+
+// The bonding rule above for two atoms.
+bool bonded(const Detection_atom& a, const Detection_atom& b);
+
+// A consecutive pair of a listed ring that is not bonded: list indices
+// (0-based; the ring positions are first + 1 and second + 1) and distance.
+struct Unbonded_pair {
+    std::size_t first;
+    std::size_t second;  // first + 1, or 0 for the closing pair
+    double distance;
+};
+
+// Checks a ring given in its listed order: the first pair k, k+1 (and, last,
+// the closing pair count-1, 0) that is not bonded under the rule above, or
+// nothing when every consecutive pair is bonded. Nothing for an empty list;
+// a list of one atom gives the pair (0, 0) at distance 0.
+std::optional<Unbonded_pair> first_unbonded_pair(const Detection_atom* ring_atoms,
+                                                 std::size_t count);
+
+// Finds rings. Keeps its working memory between calls, so that searching
+// residue after residue allocates nothing once the largest residue has been
+// seen. Not for use by two threads at once; one finder per thread.
+class Ring_finder {
+public:
+    // Appends the rings of `ring_size` atoms among `atoms[0..count-1]` (one
+    // residue) to `out`, sorted as described above; earlier contents of
+    // `out` are kept. Returns false, appending nothing, when ring_size is
+    // outside 3..6 or count does not fit 32-bit indices.
+    bool find(const Detection_atom* atoms, std::size_t count, std::size_t ring_size,
+              std::vector<Detected_ring>& out);
+
+private:
+    // Residues up to this many bonding atoms compare every pair; larger
+    // ones go through a cell grid.
+    static constexpr std::size_t grid_threshold = 32;
+
+    void search_conformer(const Detection_atom* atoms, char letter, bool first_conformer,
+                          std::size_t ring_size, std::vector<Detected_ring>& out);
+    void collect_bonds_pairwise(const Detection_atom* atoms);
+    void collect_bonds_grid(const Detection_atom* atoms);
+    void test_pair(const Detection_atom* atoms, std::uint32_t a, std::uint32_t b);
+    void build_adjacency();
+    bool find_cycle_core();
+    void extend(std::size_t depth, std::size_t ring_size, const Detection_atom* atoms, char letter,
+                bool first_conformer, std::vector<Detected_ring>& out);
+
+    std::vector<double> radius_;              // per input atom; < 0: forms no bonds
+    std::vector<char> letters_;               // altloc letters present, ascending
+    std::vector<std::uint32_t> members_;      // conformer vertex -> input index
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> bonds_;  // vertex pairs
+    std::vector<std::uint32_t> offsets_;      // adjacency: vertex v's neighbours
+    std::vector<std::uint32_t> neighbours_;   //   are neighbours_[offsets_[v]..offsets_[v+1])
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> cell_of_;  // (cell key, vertex)
+    std::vector<std::uint8_t> in_core_;       // per vertex: may lie on a cycle
+    std::vector<std::uint32_t> degree_;       // bonds left while stripping
+    std::vector<std::uint32_t> stripped_;     // vertices stripped, in order
+    std::array<std::uint32_t, 6> path_{};
+};
+
+#endif

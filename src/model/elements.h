@@ -1,0 +1,63 @@
+#ifndef RINGCONF_MODEL_ELEMENTS_H
+#define RINGCONF_MODEL_ELEMENTS_H
+
+#include <string_view>
+
+// Chemical elements by atomic number (1 hydrogen .. 96 curium; 0 means
+// "unknown"), with the single-bond covalent radii of Cordero et al.,
+// "Covalent radii revisited", Dalton Trans. 2008, 2832-2838, in Angstrom.
+//
+// Where the paper gives several radii for one element, the table holds:
+//   carbon     0.76 (sp3; the paper also gives sp2 0.73 and sp 0.69)
+//   manganese  1.39 (low spin; high spin 1.61)
+//   iron       1.32 (low spin; high spin 1.52)
+//   cobalt     1.26 (low spin; high spin 1.50)
+// The low-spin values are the smaller ones: they still bond the usual
+// metal-ligand distances under the bonding rule of ring detection and make
+// fewer contacts that are no bonds.
+
+constexpr int unknown_element = 0;
+constexpr int hydrogen_element = 1;
+constexpr int last_element = 96;
+
+// The atomic number of a one- or two-letter symbol, in any letter case
+// ("C", "CL", "Cl", "cl"). "D" (deuterium) gives hydrogen. Anything else,
+// blanks included, gives unknown_element.
+int element_number(std::string_view symbol);
+
+// The symbol of an atomic number as the periodic table writes it ("Cl"),
+// empty for a number outside 1..last_element.
+std::string_view element_symbol(int number);
+
+// The covalent radius of an atomic number in Angstrom, 0 for a number outside
+// 1..last_element.
+double covalent_radius(int number);
+
+// The element of an atom from its record.
+//
+// The element field (PDB columns 77-78, mmCIF type_symbol) decides when,
+// with its blanks trimmed, it is a symbol element_number knows. Otherwise
+// (blank, or something else: some files carry other text in those columns,
+// such as the last characters of an old-style entry code and serial) the
+// name decides.
+// - pdb_name_columns: `name` is the 4-column PDB name field (columns 13-16;
+//   a shorter one counts as padded with blanks on the right). The symbol
+//   stands right-justified in columns 13-14:
+//   * column 13 blank or a digit: the one-letter element in column 14
+//     (" CA " carbon, "1HB " hydrogen);
+//   * column 13 'H' or 'D' and all four columns filled: hydrogen. A
+//     four-character hydrogen name such as "HG21" or "HD11" starts in
+//     column 13 and is no mercury or holmium;
+//   * otherwise the two-letter element of columns 13-14 when it is known
+//     ("CA  " calcium, "FE1 " iron), else the one-letter element of
+//     column 13 ("C1  ", "HB2 ").
+// - otherwise (a name token, as in mmCIF): the leading letters after any
+//   blanks. The one-letter element of the first letter when it is known,
+//   else the two-letter element of the first two letters when that is known
+//   ("CA" carbon, "FE" fluorine, "ZN" zinc, "MG" magnesium). A token that
+//   names a two-letter element whose first letter is an element itself needs
+//   the element field.
+// Whatever cannot be read this way gives unknown_element.
+int element_of(std::string_view element_field, std::string_view name, bool pdb_name_columns);
+
+#endif

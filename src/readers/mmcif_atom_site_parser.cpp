@@ -1,0 +1,576 @@
+#include "readers/mmcif_atom_site_parser.h"
+
+#include <charconv>
+#include <cstring>
+#include <system_error>
+
+#include "readers/mmcif_start.h"
+
+namespace {
+
+using Field = Mmcif_atom_site_parser::Field;
+
+// Pair targets are told from loop fields by this offset.
+constexpr std::uint8_t pair_target = 0x40;
+constexpr std::uint8_t no_target = Mmcif_atom_site_parser::f_none;
+
+inline bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+inline char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// `text` starts with `prefix` (lower case) in any letter case.
+bool starts_with_nocase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        if (lower(text[i]) != prefix[i]) return false;
+    }
+    return true;
+}
+
+bool equal_nocase(std::string_view text, std::string_view word) {
+    return text.size() == word.size() && starts_with_nocase(text, word);
+}
+
+constexpr std::string_view atom_site_prefix = "_atom_site.";
+
+struct Column_name {
+    std::string_view name;  // lower case, after the category prefix
+    Field field;
+    std::uint8_t choice;  // 0: used when present; 1: used otherwise
+};
+
+constexpr Column_name column_names[] = {
+    {"group_pdb", Mmcif_atom_site_parser::f_group, 0},
+    {"auth_atom_id", Mmcif_atom_site_parser::f_atom_name, 0},
+    {"label_atom_id", Mmcif_atom_site_parser::f_atom_name, 1},
+    {"label_alt_id", Mmcif_atom_site_parser::f_alt_id, 0},
+    {"auth_comp_id", Mmcif_atom_site_parser::f_residue_name, 0},
+    {"label_comp_id", Mmcif_atom_site_parser::f_residue_name, 1},
+    {"auth_asym_id", Mmcif_atom_site_parser::f_chain, 0},
+    {"label_asym_id", Mmcif_atom_site_parser::f_chain, 1},
+    {"auth_seq_id", Mmcif_atom_site_parser::f_residue_number, 0},
+    {"label_seq_id", Mmcif_atom_site_parser::f_residue_number, 1},
+    {"pdbx_pdb_ins_code", Mmcif_atom_site_parser::f_insertion_code, 0},
+    {"cartn_x", Mmcif_atom_site_parser::f_x, 0},
+    {"cartn_y", Mmcif_atom_site_parser::f_y, 0},
+    {"cartn_z", Mmcif_atom_site_parser::f_z, 0},
+    {"occupancy", Mmcif_atom_site_parser::f_occupancy, 0},
+    {"b_iso_or_equiv", Mmcif_atom_site_parser::f_b_factor, 0},
+    {"type_symbol", Mmcif_atom_site_parser::f_element, 0},
+    {"pdbx_pdb_model_num", Mmcif_atom_site_parser::f_model_number, 0},
+};
+
+// The field an `_atom_site.` tag fills; false for the columns not read.
+bool find_column(std::string_view tag, std::uint8_t& field, std::uint8_t& choice) {
+    const std::string_view name = tag.substr(atom_site_prefix.size());
+    for (const Column_name& column : column_names) {
+        if (equal_nocase(name, column.name)) {
+            field = column.field;
+            choice = column.choice;
+            return true;
+        }
+    }
+    return false;
+}
+
+// A CIF number: an optional sign, a decimal with optional exponent, and an
+// optional standard uncertainty in parentheses, "12.5(3)". Infinities, NaN
+// and values out of range do not count.
+bool read_double(std::string_view text, double& value) {
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    if (p != end && *p == '+') ++p;
+    if (p == end) return false;
+    double read = 0.0;
+    const std::from_chars_result result = std::from_chars(p, end, read);
+    if (result.ec != std::errc()) return false;
+    // from_chars also takes "inf" and "nan", which start with a letter.
+    const char first = *p == '-' && p + 1 != end ? p[1] : *p;
+    if (!(first == '.' || (first >= '0' && first <= '9'))) return false;
+    const char* q = result.ptr;
+    if (q != end && *q == '(') {
+        const char* d = q + 1;
+        while (d != end && *d >= '0' && *d <= '9') ++d;
+        if (d != end && *d == ')') q = d + 1;
+    }
+    if (q != end) return false;
+    value = read;
+    return true;
+}
+
+bool read_int(std::string_view text, int& value) {
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    if (p != end && *p == '+') ++p;
+    if (p == end || *p == '+') return false;
+    int read = 0;
+    const std::from_chars_result result = std::from_chars(p, end, read);
+    if (result.ec != std::errc() || result.ptr != end) return false;
+    value = read;
+    return true;
+}
+
+}  // namespace
+
+bool is_mmcif_start(std::string_view first_significant_line) {
+    std::size_t i = 0;
+    while (i < first_significant_line.size() &&
+           (first_significant_line[i] == ' ' || first_significant_line[i] == '\t')) {
+        ++i;
+    }
+    return starts_with_nocase(first_significant_line.substr(i), "data_");
+}
+
+Mmcif_atom_site_parser::Mmcif_atom_site_parser() { reset(); }
+
+void Mmcif_atom_site_parser::reset() {
+    mode = Mode::before_block;
+    final_status = Mmcif_status::reading;
+    line = std::string_view();
+    pos = 0;
+    have_line = false;
+    input_ended = false;
+    source_damaged = false;
+    line_number = 0;
+    loop_is_atom_site = false;
+    column_field.clear();
+    column_choice.clear();
+    column = 0;
+    loop_has.fill(false);
+    slots.fill(Slot{nullptr, 0, 0, false, false});
+    row_line = 0;
+    pair_slots.fill(Slot{nullptr, 0, 0, false, false});
+    pair_has.fill(false);
+    pairs_seen = false;
+    pairs_line = 0;
+    expect_value = false;
+    expect_atom_site_value = false;
+    expected_slot = no_target;
+    in_text = false;
+    text_field = no_target;
+    text_kept = false;
+    text_offset = 0;
+    storage.clear();
+    clear_storage = false;
+    row_ready = false;
+    pair_row_ready = false;
+}
+
+void Mmcif_atom_site_parser::give_line(std::string_view text) {
+    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+    line = text;
+    pos = 0;
+    have_line = true;
+    ++line_number;
+}
+
+void Mmcif_atom_site_parser::give_end(bool damaged) {
+    input_ended = true;
+    source_damaged = damaged;
+}
+
+void Mmcif_atom_site_parser::finish(Mmcif_status status) {
+    mode = Mode::finished;
+    final_status = status;
+    have_line = false;
+    in_text = false;
+}
+
+Mmcif_atom_site_parser::Token Mmcif_atom_site_parser::read_token(std::string_view& text,
+                                                                 bool& quoted) {
+    const char* const b = line.data();
+    const std::size_t n = line.size();
+    std::size_t i = pos;
+    while (i < n && is_blank(b[i])) ++i;
+    if (i == n || b[i] == '#') {
+        pos = n;
+        return Token::none;
+    }
+    const char c = b[i];
+    if (c == ';' && i == 0) {
+        pos = 1;
+        return Token::text_start;
+    }
+    if (c == '\'' || c == '"') {
+        // Closed by the first matching quote before whitespace or the end.
+        std::size_t j = i + 1;
+        for (;;) {
+            const void* found = j < n ? std::memchr(b + j, c, n - j) : nullptr;
+            if (found == nullptr) {
+                pos = n;
+                return Token::bad_quote;
+            }
+            const std::size_t k = static_cast<std::size_t>(static_cast<const char*>(found) - b);
+            if (k + 1 == n || is_blank(b[k + 1])) {
+                text = std::string_view(b + i + 1, k - i - 1);
+                quoted = true;
+                pos = k + 1;
+                return Token::value;
+            }
+            j = k + 1;
+        }
+    }
+    std::size_t j = i + 1;
+    while (j < n && !is_blank(b[j])) ++j;
+    text = std::string_view(b + i, j - i);
+    quoted = false;
+    pos = j;
+    if (c == '_') return Token::tag;
+    if (j - i >= 5) {
+        switch (lower(c)) {
+            case 'l':
+                if (equal_nocase(text, "loop_")) return Token::loop;
+                break;
+            case 'd':
+                if (starts_with_nocase(text, "data_")) return Token::data;
+                break;
+            case 's':
+                if (starts_with_nocase(text, "save_") || equal_nocase(text, "stop_"))
+                    return Token::other_keyword;
+                break;
+            case 'g':
+                if (equal_nocase(text, "global_")) return Token::other_keyword;
+                break;
+            default:
+                break;
+        }
+    }
+    return Token::value;
+}
+
+Mmcif_atom_site_parser::Step Mmcif_atom_site_parser::next(Mmcif_atom& atom) {
+    if (clear_storage) {
+        storage.clear();
+        clear_storage = false;
+    }
+    for (;;) {
+        if (row_ready) {
+            row_ready = false;
+            fill(atom, slots.data(), loop_has.data(), row_line);
+            clear_storage = true;
+            return Step::row;
+        }
+        if (pair_row_ready) {
+            pair_row_ready = false;
+            std::array<Slot, field_count> values{};
+            std::array<bool, field_count> present{};
+            for (std::size_t f = 0; f < field_count; ++f) {
+                const std::size_t chosen = pair_has[2 * f] ? 2 * f : 2 * f + 1;
+                present[f] = pair_has[chosen];
+                values[f] = pair_slots[chosen];
+            }
+            fill(atom, values.data(), present.data(), pairs_line);
+            clear_storage = true;
+            return Step::row;
+        }
+        if (mode == Mode::finished) return Step::done;
+        if (!have_line) {
+            if (!input_ended) return Step::need_line;
+            end_input();
+            continue;
+        }
+        if (in_text) {
+            take_text_line();
+            continue;
+        }
+        std::string_view text;
+        bool quoted = false;
+        const Token token = read_token(text, quoted);
+        switch (token) {
+            case Token::none:
+                keep_partial_row();
+                have_line = false;
+                break;
+            case Token::bad_quote:
+                finish(Mmcif_status::damaged);
+                break;
+            case Token::value: {
+                const std::uint8_t target = begin_value(line_number);
+                if (mode == Mode::finished) break;
+                const bool null = !quoted && text.size() == 1 && (text[0] == '?' || text[0] == '.');
+                end_value(target, text.data(), text.size(), 0, false, null);
+                break;
+            }
+            case Token::text_start: {
+                const std::uint8_t target = begin_value(line_number);
+                if (mode == Mode::finished) break;
+                keep_partial_row();
+                in_text = true;
+                text_field = target;
+                text_kept = target != no_target;
+                text_offset = storage.size();
+                if (text_kept) storage.append(line.substr(1));
+                have_line = false;
+                break;
+            }
+            case Token::tag:
+                take_tag(text);
+                break;
+            default:
+                take_keyword(token);
+                break;
+        }
+    }
+}
+
+void Mmcif_atom_site_parser::take_text_line() {
+    if (!line.empty() && line[0] == ';') {
+        in_text = false;
+        pos = 1;
+        const std::size_t size = text_kept ? storage.size() - text_offset : 0;
+        end_value(text_field, nullptr, size, text_offset, true, false);
+        return;
+    }
+    if (text_kept) {
+        storage.push_back('\n');
+        storage.append(line);
+    }
+    have_line = false;
+}
+
+void Mmcif_atom_site_parser::end_input() {
+    if (in_text || expect_atom_site_value || (mode == Mode::atom_rows && column != 0) ||
+        source_damaged) {
+        finish(Mmcif_status::damaged);
+    } else if (mode == Mode::atom_rows) {
+        finish(Mmcif_status::end);
+    } else if (mode == Mode::loop_tags && loop_is_atom_site) {
+        start_rows();
+        if (mode != Mode::finished) finish(Mmcif_status::end);
+    } else {
+        end_block();
+    }
+}
+
+std::uint8_t Mmcif_atom_site_parser::begin_value(std::uint64_t first_line) {
+    switch (mode) {
+        case Mode::before_block:
+            // The first significant token opens no data block.
+            finish(Mmcif_status::damaged);
+            return no_target;
+        case Mode::block:
+            if (!expect_value) return no_target;  // a stray value
+            expect_value = false;
+            if (!expect_atom_site_value) return no_target;
+            expect_atom_site_value = false;
+            if (!pairs_seen) {
+                pairs_seen = true;
+                pairs_line = first_line;
+            }
+            return expected_slot == no_target ? no_target
+                                              : static_cast<std::uint8_t>(pair_target + expected_slot);
+        case Mode::loop_tags:
+            if (!loop_is_atom_site) {
+                mode = Mode::skip_loop;
+                return no_target;
+            }
+            start_rows();
+            if (mode == Mode::finished) return no_target;
+            break;
+        case Mode::skip_loop:
+        case Mode::finished:
+            return no_target;
+        case Mode::atom_rows:
+            break;
+    }
+    if (column == 0) row_line = first_line;
+    return column_field[column];
+}
+
+void Mmcif_atom_site_parser::end_value(std::uint8_t target, const char* data, std::size_t size,
+                                       std::size_t offset, bool stored, bool null) {
+    if (mode == Mode::atom_rows) {
+        if (target != no_target) slots[target] = Slot{data, size, offset, stored, null};
+        if (++column == column_field.size()) {
+            column = 0;
+            row_ready = true;
+        }
+        return;
+    }
+    if (target == no_target || target < pair_target) return;
+    // A pair's value outlives its line.
+    if (!stored) {
+        offset = storage.size();
+        storage.append(data, size);
+    }
+    const std::size_t index = target - pair_target;
+    pair_slots[index] = Slot{nullptr, size, offset, true, null};
+    pair_has[index] = true;
+}
+
+void Mmcif_atom_site_parser::take_tag(std::string_view tag) {
+    switch (mode) {
+        case Mode::before_block:
+            finish(Mmcif_status::damaged);
+            return;
+        case Mode::atom_rows:
+            // The loop ends here; a row cut short is damage.
+            finish(column == 0 ? Mmcif_status::end : Mmcif_status::damaged);
+            return;
+        case Mode::loop_tags: {
+            if (column_field.empty()) loop_is_atom_site = starts_with_nocase(tag, atom_site_prefix);
+            std::uint8_t field = no_target;
+            std::uint8_t choice = 0;
+            if (loop_is_atom_site && !find_column(tag, field, choice)) field = no_target;
+            column_field.push_back(field);
+            column_choice.push_back(choice);
+            return;
+        }
+        case Mode::skip_loop:
+            mode = Mode::block;
+            break;
+        case Mode::block:
+            break;
+        case Mode::finished:
+            return;
+    }
+    if (expect_atom_site_value) {
+        // An `_atom_site` tag without its value.
+        finish(Mmcif_status::damaged);
+        return;
+    }
+    expect_value = true;
+    if (starts_with_nocase(tag, atom_site_prefix)) {
+        expect_atom_site_value = true;
+        std::uint8_t field = no_target;
+        std::uint8_t choice = 0;
+        expected_slot = find_column(tag, field, choice) ? static_cast<std::uint8_t>(2 * field + choice)
+                                                        : no_target;
+    }
+}
+
+void Mmcif_atom_site_parser::take_keyword(Token token) {
+    switch (mode) {
+        case Mode::before_block:
+            if (token == Token::data) {
+                mode = Mode::block;
+            } else {
+                finish(Mmcif_status::damaged);
+            }
+            return;
+        case Mode::atom_rows:
+            finish(column == 0 ? Mmcif_status::end : Mmcif_status::damaged);
+            return;
+        case Mode::loop_tags:
+            if (loop_is_atom_site) {
+                // A loop without rows.
+                start_rows();
+                if (mode != Mode::finished) finish(Mmcif_status::end);
+                return;
+            }
+            mode = Mode::block;
+            break;
+        case Mode::skip_loop:
+            mode = Mode::block;
+            break;
+        case Mode::block:
+            break;
+        case Mode::finished:
+            return;
+    }
+    if (expect_atom_site_value) {
+        finish(Mmcif_status::damaged);
+        return;
+    }
+    expect_value = false;
+    if (token == Token::loop) {
+        mode = Mode::loop_tags;
+        loop_is_atom_site = false;
+        column_field.clear();
+        column_choice.clear();
+    } else if (token == Token::data) {
+        end_block();
+    }
+}
+
+void Mmcif_atom_site_parser::start_rows() {
+    // Per field, the preferred one of the columns the loop has; any other
+    // column for that field is not read.
+    std::array<std::uint8_t, field_count> best;
+    best.fill(2);
+    for (std::size_t c = 0; c < column_field.size(); ++c) {
+        const std::uint8_t f = column_field[c];
+        if (f != no_target && column_choice[c] < best[f]) best[f] = column_choice[c];
+    }
+    loop_has.fill(false);
+    for (std::size_t c = 0; c < column_field.size(); ++c) {
+        const std::uint8_t f = column_field[c];
+        if (f == no_target) continue;
+        if (column_choice[c] != best[f] || loop_has[f]) {
+            column_field[c] = no_target;
+        } else {
+            loop_has[f] = true;
+        }
+    }
+    pairs_seen = false;
+    if (!loop_has[f_x] || !loop_has[f_y] || !loop_has[f_z]) {
+        finish(Mmcif_status::no_coordinates);
+        return;
+    }
+    mode = Mode::atom_rows;
+    column = 0;
+}
+
+void Mmcif_atom_site_parser::end_block() {
+    if (!pairs_seen) {
+        finish(Mmcif_status::no_coordinates);
+        return;
+    }
+    if (!pair_has[2 * f_x] || !pair_has[2 * f_y] || !pair_has[2 * f_z]) {
+        finish(Mmcif_status::no_coordinates);
+        return;
+    }
+    pair_row_ready = true;
+    finish(Mmcif_status::end);
+}
+
+void Mmcif_atom_site_parser::keep_partial_row() {
+    if (mode != Mode::atom_rows || column == 0) return;
+    for (std::size_t c = 0; c < column; ++c) {
+        const std::uint8_t f = column_field[c];
+        if (f == no_target || slots[f].stored) continue;
+        Slot& slot = slots[f];
+        slot.offset = storage.size();
+        storage.append(slot.data, slot.size);
+        slot.stored = true;
+    }
+}
+
+void Mmcif_atom_site_parser::fill(Mmcif_atom& atom, const Slot* values, const bool* present,
+                                  std::uint64_t first_line) const {
+    const auto text = [&](std::size_t f) -> std::string_view {
+        if (!present[f]) return std::string_view();
+        const Slot& slot = values[f];
+        if (slot.null) return std::string_view();
+        return std::string_view(slot.stored ? storage.data() + slot.offset : slot.data, slot.size);
+    };
+    atom.group = text(f_group);
+    atom.has_group = present[f_group];
+    atom.atom_name = text(f_atom_name);
+    atom.alt_id = text(f_alt_id);
+    atom.residue_name = text(f_residue_name);
+    atom.chain = text(f_chain);
+    atom.insertion_code = text(f_insertion_code);
+    atom.element = text(f_element);
+
+    atom.residue_number = 0;
+    atom.has_residue_number = read_int(text(f_residue_number), atom.residue_number);
+    if (!atom.has_residue_number) atom.residue_number = 0;
+
+    double x = 0.0, y = 0.0, z = 0.0;
+    const bool x_read = read_double(text(f_x), x);
+    const bool y_read = read_double(text(f_y), y);
+    const bool z_read = read_double(text(f_z), z);
+    atom.coordinates = Point_3D(x, y, z);
+    atom.coordinates_read = x_read && y_read && z_read;
+
+    atom.occupancy = 0.0;
+    atom.has_occupancy = read_double(text(f_occupancy), atom.occupancy);
+    atom.b_factor = 0.0;
+    atom.has_b_factor = read_double(text(f_b_factor), atom.b_factor);
+
+    atom.model_number = 1;
+    if (!read_int(text(f_model_number), atom.model_number)) atom.model_number = 1;
+
+    atom.line_number = first_line;
+}

@@ -62,6 +62,7 @@ constexpr Column_name column_names[] = {
 
 // The field an `_atom_site.` tag fills; false for the columns not read.
 bool find_column(std::string_view tag, std::uint8_t& field, std::uint8_t& choice) {
+    if (!starts_with_nocase(tag, atom_site_prefix)) return false;
     const std::string_view name = tag.substr(atom_site_prefix.size());
     for (const Column_name& column : column_names) {
         if (equal_nocase(name, column.name)) {

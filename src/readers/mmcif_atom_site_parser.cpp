@@ -4,6 +4,10 @@
 #include <cstring>
 #include <system_error>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "readers/mmcif_start.h"
 
 namespace {
@@ -15,6 +19,23 @@ constexpr std::uint8_t pair_target = 0x40;
 constexpr std::uint8_t no_target = Mmcif_atom_site_parser::f_none;
 
 inline bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+// What a byte can do at the start of a value in a row: 0 for an ordinary
+// byte; 1 for one that may open something else (quote, comment, tag, text
+// field, keyword), which the general token reading looks at.
+struct Byte_classes {
+    std::uint8_t blank[256];
+    std::uint8_t special[256];
+    constexpr Byte_classes() : blank(), special() {
+        blank[static_cast<unsigned char>(' ')] = 1;
+        blank[static_cast<unsigned char>('\t')] = 1;
+        blank[static_cast<unsigned char>('\r')] = 1;
+        for (const char c : {'\'', '"', '#', '_', ';', 'l', 'L', 'd', 'D', 's', 'S', 'g', 'G'}) {
+            special[static_cast<unsigned char>(c)] = 1;
+        }
+    }
+};
+constexpr Byte_classes byte_classes;
 
 inline char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -74,6 +95,39 @@ bool find_column(std::string_view tag, std::uint8_t& field, std::uint8_t& choice
     return false;
 }
 
+constexpr double powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                    1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                    1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The common decimal, "-16.074": at most 15 digits, no exponent. Its digits
+// form an integer below 2^53 and 10^decimals is exact, so one division
+// rounds once, to the correctly rounded value of the text, as from_chars
+// gives it. False for any other text, which the general reading takes.
+inline bool read_short_decimal(const char* p, const char* end, double& value) {
+    const bool negative = p != end && *p == '-';
+    if (negative) ++p;
+    std::uint64_t mantissa = 0;
+    int digits = 0;
+    int decimals = -1;
+    for (; p != end; ++p) {
+        const unsigned d = static_cast<unsigned>(*p - '0');
+        if (d < 10) {
+            mantissa = mantissa * 10 + d;
+            ++digits;
+            if (decimals >= 0) ++decimals;
+        } else if (*p == '.' && decimals < 0) {
+            decimals = 0;
+        } else {
+            return false;
+        }
+    }
+    if (digits == 0 || digits > 15) return false;
+    double v = static_cast<double>(mantissa);
+    if (decimals > 0) v /= powers_of_ten[decimals];
+    value = negative ? -v : v;
+    return true;
+}
+
 // A CIF number: an optional sign, a decimal with optional exponent, and an
 // optional standard uncertainty in parentheses, "12.5(3)". Infinities, NaN
 // and values out of range do not count.
@@ -82,6 +136,7 @@ bool read_double(std::string_view text, double& value) {
     const char* const end = p + text.size();
     if (p != end && *p == '+') ++p;
     if (p == end) return false;
+    if (read_short_decimal(p, end, value)) return true;
     double read = 0.0;
     const std::from_chars_result result = std::from_chars(p, end, read);
     if (result.ec != std::errc()) return false;
@@ -153,6 +208,7 @@ void Mmcif_atom_site_parser::reset() {
     text_offset = 0;
     storage.clear();
     clear_storage = false;
+    mask_line = 0;
     row_ready = false;
     pair_row_ready = false;
 }
@@ -274,6 +330,7 @@ Mmcif_atom_site_parser::Step Mmcif_atom_site_parser::next(Mmcif_atom& atom) {
             take_text_line();
             continue;
         }
+        if (mode == Mode::atom_rows && take_plain_values()) continue;
         std::string_view text;
         bool quoted = false;
         const Token token = read_token(text, quoted);
@@ -310,6 +367,171 @@ Mmcif_atom_site_parser::Step Mmcif_atom_site_parser::next(Mmcif_atom& atom) {
             default:
                 take_keyword(token);
                 break;
+        }
+    }
+}
+
+namespace {
+
+// Bit k of words[k / 64] tells whether byte k of `line` is no blank, for a
+// line of at most 64 * word_count bytes; the bits past its end are 0.
+void mark_non_blank(std::string_view line, std::uint64_t* words, std::size_t word_count) {
+    for (std::size_t w = 0; w < word_count; ++w) words[w] = 0;
+    const char* const b = line.data();
+    const std::size_t n = line.size();
+    std::size_t i = 0;
+#ifdef __SSE2__
+    const __m128i space = _mm_set1_epi8(' ');
+    const __m128i tab = _mm_set1_epi8('\t');
+    const __m128i cr = _mm_set1_epi8('\r');
+    for (; i + 16 <= n; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+        const __m128i blank = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, space), _mm_cmpeq_epi8(bytes, tab)),
+                                           _mm_cmpeq_epi8(bytes, cr));
+        const std::uint64_t bits =
+            static_cast<std::uint16_t>(~static_cast<unsigned>(_mm_movemask_epi8(blank)));
+        words[i / 64] |= bits << (i % 64);
+    }
+#endif
+    for (; i < n; ++i) {
+        if (!is_blank(b[i])) words[i / 64] |= std::uint64_t{1} << (i % 64);
+    }
+}
+
+// From the non-blank bits of a line: the first byte of each token
+// (`starts`) and its last byte (`lasts`).
+void mark_token_edges(const std::uint64_t* non_blank, std::size_t word_count, std::uint64_t* starts,
+                      std::uint64_t* lasts) {
+    for (std::size_t w = 0; w < word_count; ++w) {
+        const std::uint64_t before = (non_blank[w] << 1) | (w > 0 ? non_blank[w - 1] >> 63 : 0);
+        const std::uint64_t after =
+            (non_blank[w] >> 1) | (w + 1 < word_count ? non_blank[w + 1] << 63 : 0);
+        starts[w] = non_blank[w] & ~before;
+        lasts[w] = non_blank[w] & ~after;
+    }
+}
+
+// Walks the set bits of a bit array from a given index on.
+class Bit_walk {
+public:
+    Bit_walk(const std::uint64_t* words_, std::size_t word_count_, std::size_t from)
+        : words(words_), word_count(word_count_), index(from / 64) {
+        current = index < word_count ? words[index] & (~std::uint64_t{0} << (from % 64)) : 0;
+    }
+    // The next set bit's index; false when there is none.
+    bool next(std::size_t& bit) {
+        while (current == 0) {
+            if (++index >= word_count) return false;
+            current = words[index];
+        }
+        bit = index * 64 + static_cast<std::size_t>(__builtin_ctzll(current));
+        current &= current - 1;
+        return true;
+    }
+
+private:
+    const std::uint64_t* words;
+    std::size_t word_count;
+    std::size_t index;
+    std::uint64_t current;
+};
+
+}  // namespace
+
+bool Mmcif_atom_site_parser::take_plain_values() {
+    const char* const b = line.data();
+    const std::size_t n = line.size();
+    if (n > 64 * mask_words.size()) return take_plain_values_bytewise();
+    const std::size_t word_count = (n + 63) / 64;
+    if (mask_line != line_number) {
+        mark_non_blank(line, mask_words.data(), word_count);
+        mark_token_edges(mask_words.data(), word_count, start_words.data(), last_words.data());
+        mask_line = line_number;
+    }
+    const std::size_t columns = column_field.size();
+    // pos is never inside a token of the mask: it is 0, or follows a token
+    // or a quoted value, which a blank or the line's end closes.
+    Bit_walk starts(start_words.data(), word_count, pos);
+    Bit_walk lasts(last_words.data(), word_count, pos);
+    for (;;) {
+        std::size_t i = 0;
+        std::size_t last = 0;
+        if (!starts.next(i) || !lasts.next(last)) {
+            pos = n;
+            keep_partial_row();
+            have_line = false;
+            return true;
+        }
+        const std::size_t j = last + 1;
+        const char c = b[i];
+        if (byte_classes.special[static_cast<unsigned char>(c)] != 0) {
+            const char folded = static_cast<char>(c | 0x20);
+            if (folded >= 'a' && folded <= 'z') {
+                // Perhaps a keyword.
+                if (j - i >= 5) {
+                    pos = i;
+                    return false;
+                }
+            } else if (!(c == ';' && i != 0)) {
+                pos = i;
+                return false;
+            }
+        }
+        if (column == 0) row_line = line_number;
+        const std::uint8_t f = column_field[column];
+        if (f != no_target) {
+            slots[f] = Slot{b + i, j - i, 0, false, j - i == 1 && (c == '?' || c == '.')};
+        }
+        if (++column == columns) {
+            column = 0;
+            pos = j;
+            row_ready = true;
+            return true;
+        }
+    }
+}
+
+bool Mmcif_atom_site_parser::take_plain_values_bytewise() {
+    const char* const b = line.data();
+    const std::size_t n = line.size();
+    const std::size_t columns = column_field.size();
+    const auto blank = [](char c) { return byte_classes.blank[static_cast<unsigned char>(c)] != 0; };
+    std::size_t i = pos;
+    for (;;) {
+        while (i < n && blank(b[i])) ++i;
+        if (i == n) {
+            pos = n;
+            keep_partial_row();
+            have_line = false;
+            return true;
+        }
+        const char c = b[i];
+        std::size_t j = i + 1;
+        while (j < n && !blank(b[j])) ++j;
+        if (byte_classes.special[static_cast<unsigned char>(c)] != 0) {
+            const char folded = static_cast<char>(c | 0x20);
+            if (folded >= 'a' && folded <= 'z') {
+                // Perhaps a keyword.
+                if (j - i >= 5) {
+                    pos = i;
+                    return false;
+                }
+            } else if (!(c == ';' && i != 0)) {
+                pos = i;
+                return false;
+            }
+        }
+        if (column == 0) row_line = line_number;
+        const std::uint8_t f = column_field[column];
+        if (f != no_target) {
+            slots[f] = Slot{b + i, j - i, 0, false, j - i == 1 && (c == '?' || c == '.')};
+        }
+        i = j;
+        if (++column == columns) {
+            column = 0;
+            pos = i;
+            row_ready = true;
+            return true;
         }
     }
 }

@@ -140,6 +140,12 @@ private:
     void fill(Mmcif_atom& atom, const Slot* values, const bool* present,
               std::uint64_t first_line) const;
     void take_text_line();
+    // The fast path of the rows: takes the plain values of the current line
+    // up to the end of a row or of the line (true), or stops before a token
+    // that may be something else, for read_token (false).
+    bool take_plain_values();
+    // The same for a line too long for the mask of its blanks.
+    bool take_plain_values_bytewise();
 
     Mode mode;
     Mmcif_status final_status;
@@ -181,6 +187,14 @@ private:
     // a row once it spans lines.
     std::string storage;
     bool clear_storage;
+
+    // Which bytes of the current line are no blank (bit k of word k / 64),
+    // for lines up to 512 bytes; made for line number mask_line.
+    std::array<std::uint64_t, 8> mask_words;
+    // Its tokens' first and last bytes, in the same layout.
+    std::array<std::uint64_t, 8> start_words;
+    std::array<std::uint64_t, 8> last_words;
+    std::uint64_t mask_line;
     bool row_ready;
     bool pair_row_ready;
 };

@@ -449,14 +449,21 @@ bool Mmcif_atom_site_parser::take_plain_values() {
         mask_line = line_number;
     }
     const std::size_t columns = column_field.size();
-    // pos is never inside a token of the mask: it is 0, or follows a token
-    // or a quoted value, which a blank or the line's end closes.
+    // The mask's tokens are runs of non-blank bytes. After the `;` that
+    // closes a text field, pos is inside one: read_token takes that value.
+    const auto non_blank = [&](std::size_t k) { return (mask_words[k / 64] >> (k % 64)) & 1; };
+    if (pos > 0 && pos < n && non_blank(pos - 1) && non_blank(pos)) return false;
     Bit_walk starts(start_words.data(), word_count, pos);
     Bit_walk lasts(last_words.data(), word_count, pos);
     for (;;) {
         std::size_t i = 0;
         std::size_t last = 0;
-        if (!starts.next(i) || !lasts.next(last)) {
+        bool found = starts.next(i);
+        // The last byte of the token at i (one of an earlier token first,
+        // when pos followed that token's first byte).
+        while (found && (found = lasts.next(last)) && last < i) {
+        }
+        if (!found) {
             pos = n;
             keep_partial_row();
             have_line = false;

@@ -164,10 +164,13 @@ TEST(MmcifReader, TextFieldsAreValuesNeverRows) {
         "lines\n"
         "; MET A 7\n"
         "4 5 6\n"
-        "ATOM N MET A 8 7 8 9\n";
+        "ATOM N MET A 8 7 8 9\n"
+        "ATOM\n"
+        ";\n"
+        ";MET A 9 1 2 3\n";
     const Mmcif_reading r = read_text(text);
     EXPECT_EQ(r.status, Mmcif_status::end);
-    ASSERT_EQ(r.rows.size(), 2u);
+    ASSERT_EQ(r.rows.size(), 3u);
     EXPECT_EQ(r.rows[0].atom_name, "two\nlines");
     EXPECT_EQ(r.rows[0].residue_name, "MET");
     EXPECT_EQ(r.rows[0].residue_number, 7);
@@ -175,6 +178,11 @@ TEST(MmcifReader, TextFieldsAreValuesNeverRows) {
     EXPECT_EQ(r.rows[0].line_number, 23u);
     EXPECT_EQ(r.rows[1].atom_name, "N");
     EXPECT_EQ(r.rows[1].line_number, 28u);
+    // A value right after the closing `;` is the next one of the row.
+    EXPECT_EQ(r.rows[2].atom_name, "");
+    EXPECT_EQ(r.rows[2].residue_name, "MET");
+    EXPECT_EQ(r.rows[2].residue_number, 9);
+    EXPECT_EQ(r.rows[2].z, 3.0);
 }
 
 TEST(MmcifReader, RowsSpanLinesAndLinesHoldSeveralRows) {

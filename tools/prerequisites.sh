@@ -41,4 +41,18 @@ ensure_check_prerequisites() {
         missing+=(libclang-rt-14-dev)
     fi
     install_missing "${missing[@]}"
+    ensure_gemmi_prerequisites
+}
+
+# The gemmi library is the reference of the mmCIF reader: its headers (and
+# the parser library they use) for the comparison test and the benchmark,
+# its program for converting PDB files to mmCIF, its Python module for the
+# system Python.
+ensure_gemmi_prerequisites() {
+    local missing=()
+    [ -f /usr/include/gemmi/cif.hpp ] || missing+=(gemmi-dev)
+    [ -f /usr/include/tao/pegtl.hpp ] || missing+=(tao-pegtl-dev)
+    command -v gemmi >/dev/null 2>&1 || missing+=(gemmi)
+    /usr/bin/python3 -c 'import gemmi' >/dev/null 2>&1 || missing+=(python3-gemmi)
+    install_missing "${missing[@]}"
 }

@@ -1,0 +1,103 @@
+// Reads arbitrary bytes as an mmCIF file with the `_atom_site` reader. It
+// must neither crash nor hang, every view it hands out must be readable,
+// and it must hand out whole rows only: the file cut after any of its lines
+// gives a leading part of the rows of the whole file (unless its only row
+// is the one of tag-value pairs, which the cut may complete).
+// The first byte picks the line after which the file is cut.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "readers/mmcif_atom_site_reader.h"
+#include "support.h"
+
+namespace {
+
+class Memory_lines {
+public:
+    explicit Memory_lines(std::string_view text_) : text(text_) {}
+    bool next_line(std::string_view& line) {
+        if (pos >= text.size()) return false;
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        line = text.substr(pos, end - pos);
+        pos = end + 1;
+        return true;
+    }
+
+private:
+    std::string_view text;
+    std::size_t pos = 0;
+};
+
+// A row as text, every field touched.
+std::string describe(const Mmcif_atom& a) {
+    std::string s;
+    for (std::string_view v : {a.group, a.atom_name, a.alt_id, a.residue_name, a.chain,
+                               a.insertion_code, a.element}) {
+        s.append(v);
+        s.push_back('\x1f');
+    }
+    const auto number = [&](double d) {
+        const auto* bytes = reinterpret_cast<const char*>(&d);
+        s.append(bytes, sizeof d);
+    };
+    number(a.coordinates.x);
+    number(a.coordinates.y);
+    number(a.coordinates.z);
+    number(a.occupancy);
+    number(a.b_factor);
+    s += std::to_string(a.residue_number) + ' ' + std::to_string(a.model_number) + ' ' +
+         std::to_string(a.line_number) + ' ' + std::to_string(a.has_group) +
+         std::to_string(a.has_residue_number) + std::to_string(a.coordinates_read) +
+         std::to_string(a.has_occupancy) + std::to_string(a.has_b_factor);
+    return s;
+}
+
+struct Result {
+    std::vector<std::string> rows;
+    Mmcif_status status;
+    std::uint64_t stop_line;
+    std::uint64_t lines;
+};
+
+Result read(std::string_view text) {
+    Memory_lines lines(text);
+    Mmcif_atom_site_reader<Memory_lines> reader(lines);
+    Result result;
+    Mmcif_atom atom;
+    while (reader.next(atom)) {
+        FUZZ_CHECK(atom.line_number >= 1);
+        result.rows.push_back(describe(atom));
+    }
+    result.status = reader.status();
+    result.stop_line = reader.stop_line();
+    FUZZ_CHECK(result.status != Mmcif_status::reading);
+    FUZZ_CHECK(!reader.next(atom));
+    if (result.status == Mmcif_status::no_coordinates) FUZZ_CHECK(result.rows.empty());
+    return result;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) { return 0; }
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return 0;
+    const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
+    const Result whole = read(text);
+
+    std::vector<std::size_t> line_ends;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n') line_ends.push_back(i + 1);
+    }
+    if (line_ends.empty()) return 0;
+    const std::size_t cut_at = line_ends[data[0] % line_ends.size()];
+    const Result cut = read(text.substr(0, cut_at));
+    if (cut.rows.size() == 1 && (whole.rows.empty() || whole.rows[0] != cut.rows[0])) return 0;
+    FUZZ_CHECK(cut.rows.size() <= whole.rows.size());
+    for (std::size_t i = 0; i < cut.rows.size(); ++i) FUZZ_CHECK(cut.rows[i] == whole.rows[i]);
+    return 0;
+}

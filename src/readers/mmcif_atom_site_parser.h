@@ -1,0 +1,202 @@
+#ifndef RINGCONF_READERS_MMCIF_ATOM_SITE_PARSER_H
+#define RINGCONF_READERS_MMCIF_ATOM_SITE_PARSER_H
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "readers/mmcif_atom.h"
+
+// How the reading of an mmCIF file's `_atom_site` rows ended.
+enum class Mmcif_status {
+    reading,         // not over yet
+    end,             // every row was handed out
+    damaged,         // the file breaks off or is malformed; see stop_line
+    no_coordinates,  // no `_atom_site` with Cartn_x, Cartn_y and Cartn_z
+};
+
+// The line-fed core of the `_atom_site` reader (Mmcif_atom_site_reader puts
+// a line source in front of it). The caller asks for rows with next(); when
+// it answers need_line, the caller hands over the file's next line with
+// give_line (a view that needs to stay valid only until the next call of
+// give_line or give_end), or give_end when there is none.
+//
+// What is read:
+//   - Leading blank and comment lines; the first significant token has to
+//     open a data block (`data_...`), else the file counts as damaged at
+//     that line. Only the first data block is read: the next `data_` ends
+//     it. A file without any data block has no coordinates.
+//   - `_atom_site` as a loop (rows handed out one by one) or as tag-value
+//     pairs (one row, handed out when the block ends). Reading stops at the
+//     end of the first `_atom_site` loop: nothing after it is read. Pairs
+//     met before such a loop are dropped.
+//   - CIF syntax: whitespace (blank, tab, carriage return) separates values;
+//     `#` at a token start opens a comment; a value in '...' or "..." ends
+//     at the first matching quote that is followed by whitespace or the end
+//     of the line; a `;` at a line start opens a text field that runs to the
+//     next line starting with `;` (its value: the text after the opening
+//     `;`, then each further line after a newline); tags (`_...`) and the
+//     keywords `loop_`, `data_`, `save_`, `global_`, `stop_` in any letter
+//     case; a row may span lines. Other categories are skipped token by
+//     token, so their quoted values and text fields never look like rows.
+//   - A carriage return that ends a line is dropped (CRLF files).
+//
+// Statuses:
+//   - no_coordinates: the `_atom_site` loop (or the set of pairs) lacks
+//     Cartn_x, Cartn_y or Cartn_z, or the first data block holds no
+//     `_atom_site` tag at all. No row is handed out then.
+//   - damaged: the file ends inside a row, a quoted value or a text field;
+//     a quote is not closed on its line; a tag or keyword cuts a row short;
+//     an `_atom_site` tag lacks its value; the first significant token opens
+//     no data block; or the line source reports damaged data. The rows
+//     completed before are handed out, a partial row never.
+//     stop_line() is then the physical line at which the reading stopped:
+//     the line holding the offending token, or, when the file ends too
+//     early, the last line read (0 for a file without lines).
+//
+// No allocation per row once the buffers have grown to the longest row that
+// spans lines; a row on one line is handed out as views into that line.
+class Mmcif_atom_site_parser {
+public:
+    enum class Step { row, need_line, done };
+
+    Mmcif_atom_site_parser();
+
+    // Forgets everything read, for a new file.
+    void reset();
+
+    // The next row into `atom` (Step::row), a request for a line, or done:
+    // the reading is over and status() tells how.
+    Step next(Mmcif_atom& atom);
+    void give_line(std::string_view line);
+    // The source has no more lines; `source_damaged` when it stopped at
+    // damaged data.
+    void give_end(bool source_damaged = false);
+
+    Mmcif_status status() const { return final_status; }
+    // See the statuses above; the number of lines read otherwise.
+    std::uint64_t stop_line() const { return line_number; }
+
+    // The fields of a row the reader knows, one slot each.
+    enum Field : std::uint8_t {
+        f_group,
+        f_atom_name,
+        f_alt_id,
+        f_residue_name,
+        f_chain,
+        f_residue_number,
+        f_insertion_code,
+        f_x,
+        f_y,
+        f_z,
+        f_occupancy,
+        f_b_factor,
+        f_element,
+        f_model_number,
+        field_count,
+        f_none = 0xff,
+    };
+
+private:
+    enum class Mode {
+        before_block,  // leading lines, up to `data_`
+        block,         // inside the first block, outside any loop
+        loop_tags,     // after `loop_`, reading its tags
+        skip_loop,     // the values of a loop of another category
+        atom_rows,     // the values of the `_atom_site` loop
+        finished,
+    };
+
+    // Where a value lies: in the current line or in `storage`.
+    struct Slot {
+        const char* data;
+        std::size_t size;
+        std::size_t offset;  // into storage, when stored
+        bool stored;
+        bool null;
+    };
+
+    // One token of the current line.
+    enum class Token { none, value, tag, loop, data, other_keyword, text_start, bad_quote };
+
+    Token read_token(std::string_view& text, bool& quoted);
+    // Prepares for a value about to start: the field it fills, or f_none.
+    std::uint8_t begin_value(std::uint64_t first_line);
+    // Takes the value begun last into `field` (when not f_none); its text is
+    // at `data` or, when `stored`, at `offset` in storage.
+    void end_value(std::uint8_t field, const char* data, std::size_t size, std::size_t offset,
+                   bool stored, bool null);
+    void take_tag(std::string_view tag);
+    void take_keyword(Token token);
+    void end_input();
+    void start_rows();
+    void end_block();
+    void finish(Mmcif_status status);
+    // Copies the values of the row in progress out of the current line.
+    void keep_partial_row();
+    void fill(Mmcif_atom& atom, const Slot* values, const bool* present,
+              std::uint64_t first_line) const;
+    void take_text_line();
+    // The fast path of the rows: takes the plain values of the current line
+    // up to the end of a row or of the line (true), or stops before a token
+    // that may be something else, for read_token (false).
+    bool take_plain_values();
+    // The same for a line too long for the mask of its blanks.
+    bool take_plain_values_bytewise();
+
+    Mode mode;
+    Mmcif_status final_status;
+    std::string_view line;
+    std::size_t pos;
+    bool have_line;
+    bool input_ended;
+    bool source_damaged;
+    std::uint64_t line_number;
+
+    // The loop being read: the field of each column (f_none for the others)
+    // and which of the field's two columns (author's 0, label 1) it is.
+    bool loop_is_atom_site;
+    std::vector<std::uint8_t> column_field;
+    std::vector<std::uint8_t> column_choice;
+    std::size_t column;  // of the next value in the row
+    std::array<bool, field_count> loop_has;
+    std::array<Slot, field_count> slots;
+    std::uint64_t row_line;
+
+    // Tag-value pairs of `_atom_site`, by field and column choice.
+    std::array<Slot, 2 * field_count> pair_slots;
+    std::array<bool, 2 * field_count> pair_has;
+    bool pairs_seen;
+    std::uint64_t pairs_line;
+
+    // The value that the last tag waits for.
+    bool expect_value;
+    bool expect_atom_site_value;
+    std::uint8_t expected_slot;  // into pair_slots
+
+    // An open text field.
+    bool in_text;
+    std::uint8_t text_field;
+    bool text_kept;
+    std::size_t text_offset;
+
+    // Values that outlive their line: pairs, text fields, and the values of
+    // a row once it spans lines.
+    std::string storage;
+    bool clear_storage;
+
+    // Which bytes of the current line are no blank (bit k of word k / 64),
+    // for lines up to 512 bytes; made for line number mask_line.
+    std::array<std::uint64_t, 8> mask_words;
+    // Its tokens' first and last bytes, in the same layout.
+    std::array<std::uint64_t, 8> start_words;
+    std::array<std::uint64_t, 8> last_words;
+    std::uint64_t mask_line;
+    bool row_ready;
+    bool pair_row_ready;
+};
+
+#endif

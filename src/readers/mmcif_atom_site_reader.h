@@ -1,0 +1,75 @@
+#ifndef RINGCONF_READERS_MMCIF_ATOM_SITE_READER_H
+#define RINGCONF_READERS_MMCIF_ATOM_SITE_READER_H
+
+#include <cstdint>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+
+#include "readers/mmcif_atom.h"
+#include "readers/mmcif_atom_site_parser.h"
+
+// Reads the `_atom_site` rows of an mmCIF file one at a time from a line
+// source: any object with `bool next_line(std::string_view& line)` that
+// hands out the file's lines from its first one, without their newline, as
+// views valid until its next call (Line_reader does). When the source also
+// has `bool damaged() const`, a true answer after its last line makes the
+// reading end as damaged.
+//
+// What is read and how the reading ends: see Mmcif_atom_site_parser.
+//
+//     Line_reader lines;
+//     lines.open(path);
+//     Mmcif_atom_site_reader<Line_reader> reader(lines);
+//     Mmcif_atom atom;
+//     while (reader.next(atom)) { ... }
+//     switch (reader.status()) { ... }   // end, damaged, no_coordinates
+//
+// The views of a row stay valid until the next call of next().
+template <typename Source>
+class Mmcif_atom_site_reader {
+public:
+    explicit Mmcif_atom_site_reader(Source& source) : source(source) {}
+
+    // The next row; false once the reading is over, and then status() is
+    // no longer `reading`.
+    bool next(Mmcif_atom& atom) {
+        for (;;) {
+            switch (parser.next(atom)) {
+                case Mmcif_atom_site_parser::Step::row:
+                    return true;
+                case Mmcif_atom_site_parser::Step::done:
+                    return false;
+                case Mmcif_atom_site_parser::Step::need_line: {
+                    std::string_view line;
+                    if (source.next_line(line)) {
+                        parser.give_line(line);
+                    } else {
+                        parser.give_end(source_damaged(source, 0));
+                    }
+                    break;
+                }
+            }
+        }
+    }
+
+    Mmcif_status status() const { return parser.status(); }
+    // For `damaged`: the physical line at which the reading stopped (see
+    // Mmcif_atom_site_parser).
+    std::uint64_t stop_line() const { return parser.stop_line(); }
+
+private:
+    template <typename S>
+    static auto source_damaged(const S& s, int) -> decltype(static_cast<bool>(s.damaged())) {
+        return s.damaged();
+    }
+    template <typename S>
+    static bool source_damaged(const S&, long) {
+        return false;
+    }
+
+    Source& source;
+    Mmcif_atom_site_parser parser;
+};
+
+#endif

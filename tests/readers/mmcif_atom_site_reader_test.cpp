@@ -1,0 +1,427 @@
+// The mmCIF `_atom_site` reader on small files that show one syntax rule,
+// one field rule or one way of ending each.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "readers/line_reader.h"
+#include "mmcif_rows.h"
+#include "readers/mmcif_start.h"
+#include "support/gzip_data.h"
+#include "support/temp_dir.h"
+
+using testing_support::Mmcif_reading;
+using testing_support::read_rows;
+using testing_support::read_text;
+
+namespace {
+
+// The columns of a full archive loop, as the archive writes them.
+const char full_header[] =
+    "loop_\n"
+    "_atom_site.group_PDB\n"
+    "_atom_site.id\n"
+    "_atom_site.type_symbol\n"
+    "_atom_site.label_atom_id\n"
+    "_atom_site.label_alt_id\n"
+    "_atom_site.label_comp_id\n"
+    "_atom_site.label_asym_id\n"
+    "_atom_site.label_entity_id\n"
+    "_atom_site.label_seq_id\n"
+    "_atom_site.pdbx_PDB_ins_code\n"
+    "_atom_site.Cartn_x\n"
+    "_atom_site.Cartn_y\n"
+    "_atom_site.Cartn_z\n"
+    "_atom_site.occupancy\n"
+    "_atom_site.B_iso_or_equiv\n"
+    "_atom_site.pdbx_formal_charge\n"
+    "_atom_site.auth_seq_id\n"
+    "_atom_site.auth_comp_id\n"
+    "_atom_site.auth_asym_id\n"
+    "_atom_site.auth_atom_id\n"
+    "_atom_site.pdbx_PDB_model_num\n";
+
+// 21 header lines: rows start at line (lines before) + 22.
+const char short_header[] =
+    "loop_\n"
+    "_atom_site.group_PDB\n"
+    "_atom_site.auth_atom_id\n"
+    "_atom_site.auth_comp_id\n"
+    "_atom_site.auth_asym_id\n"
+    "_atom_site.auth_seq_id\n"
+    "_atom_site.Cartn_x\n"
+    "_atom_site.Cartn_y\n"
+    "_atom_site.Cartn_z\n";
+
+std::string with_short_loop(const std::string& rows) {
+    return std::string("data_TEST\n") + short_header + rows;
+}
+
+TEST(MmcifReader, ReadsEveryFieldOfArchiveRowsAmongOtherCategories) {
+    const std::string text = std::string("data_1ABC\n") +
+                             "#\n"
+                             "_entry.id 1ABC\n"
+                             "loop_\n"
+                             "_atom_type.symbol\n"
+                             "C\nN\n"
+                             "#\n" +
+                             full_header +
+                             "ATOM   1    N N   . MET A 1 1   ? 27.340 24.430 2.614  1.00 9.67  ? 1   MET A N   1\n"
+                             "HETATM 2    C C1  B NAG C 2 .   A -1.5e1 +0.25  3      0.50 ?     ? 902 NAG A C1  2\n"
+                             "#\n"
+                             "loop_\n"
+                             "_atom_site_anisotrop.id\n"
+                             "_atom_site_anisotrop.type_symbol\n"
+                             "1 N\n";
+    const Mmcif_reading r = read_text(text);
+    EXPECT_EQ(r.status, Mmcif_status::end);
+    ASSERT_EQ(r.rows.size(), 2u);
+    const auto& a = r.rows[0];
+    EXPECT_EQ(a.group, "ATOM");
+    EXPECT_TRUE(a.has_group);
+    EXPECT_TRUE(a.is_record);
+    EXPECT_EQ(a.atom_name, "N");
+    EXPECT_EQ(a.alt_id, "");
+    EXPECT_EQ(a.residue_name, "MET");
+    EXPECT_EQ(a.chain, "A");
+    EXPECT_EQ(a.residue_number, 1);
+    EXPECT_TRUE(a.has_residue_number);
+    EXPECT_EQ(a.insertion_code, "");
+    EXPECT_EQ(a.element, "N");
+    EXPECT_TRUE(a.coordinates_read);
+    EXPECT_EQ(a.x, 27.340);
+    EXPECT_EQ(a.y, 24.430);
+    EXPECT_EQ(a.z, 2.614);
+    EXPECT_TRUE(a.has_occupancy);
+    EXPECT_EQ(a.occupancy, 1.0);
+    EXPECT_TRUE(a.has_b_factor);
+    EXPECT_EQ(a.b_factor, 9.67);
+    EXPECT_EQ(a.model_number, 1);
+    EXPECT_EQ(a.line_number, 31u);
+
+    const auto& h = r.rows[1];
+    EXPECT_EQ(h.group, "HETATM");
+    EXPECT_EQ(h.atom_name, "C1");
+    EXPECT_EQ(h.alt_id, "B");
+    // The author's columns win over the label ones, whatever their order.
+    EXPECT_EQ(h.residue_number, 902);
+    EXPECT_EQ(h.chain, "A");
+    EXPECT_EQ(h.insertion_code, "A");
+    EXPECT_EQ(h.x, -15.0);
+    EXPECT_EQ(h.y, 0.25);
+    EXPECT_EQ(h.z, 3.0);
+    EXPECT_FALSE(h.has_b_factor);
+    EXPECT_EQ(h.model_number, 2);
+    EXPECT_EQ(h.line_number, 32u);
+}
+
+TEST(MmcifReader, QuotedValuesCloseOnlyBeforeWhitespace) {
+    const Mmcif_reading r = read_text(with_short_loop(
+        "HETATM 'C1'' NAG A 1 1 2 3\n"
+        "HETATM \"O5'\" NAG A 1 1 2 3\n"
+        "HETATM\t'a b'\t\"x\"y\" A\t1 1 2 3\n"
+        "ATOM '?' '.' A 1 1 2 3\n"
+        "ATOM ? . A 1 1 2 3\n"
+        "ATOM 'it''s' C#1 A 1 1 2 3 # a comment\n"));
+    EXPECT_EQ(r.status, Mmcif_status::end);
+    ASSERT_EQ(r.rows.size(), 6u);
+    EXPECT_EQ(r.rows[0].atom_name, "C1'");
+    EXPECT_EQ(r.rows[1].atom_name, "O5'");
+    EXPECT_EQ(r.rows[2].atom_name, "a b");
+    EXPECT_EQ(r.rows[2].residue_name, "x\"y");
+    // Quoted, ? and . are text; unquoted, they are null.
+    EXPECT_EQ(r.rows[3].atom_name, "?");
+    EXPECT_EQ(r.rows[3].residue_name, ".");
+    EXPECT_EQ(r.rows[4].atom_name, "");
+    EXPECT_EQ(r.rows[4].residue_name, "");
+    EXPECT_EQ(r.rows[5].atom_name, "it''s");
+    EXPECT_EQ(r.rows[5].residue_name, "C#1");
+}
+
+TEST(MmcifReader, TextFieldsAreValuesNeverRows) {
+    const std::string text =
+        "data_T\n"
+        "_struct.title\n"
+        ";ATOM 1 N MET A 1 1 2 3\n"
+        "loop_\n"
+        "_atom_site.Cartn_x\n"
+        ";\n"
+        "loop_\n"
+        "_other.a\n"
+        "_other.b\n"
+        "'loop_' \"_atom_site.Cartn_x\"\n"
+        ";text\n"
+        "ATOM 2 N MET A 1 1 2 3\n"
+        ";\n" +
+        std::string(short_header) +
+        "ATOM\n"
+        ";two\n"
+        "lines\n"
+        "; MET A 7\n"
+        "4 5 6\n"
+        "ATOM N MET A 8 7 8 9\n"
+        "ATOM\n"
+        ";\n"
+        ";MET A 9 1 2 3\n";
+    const Mmcif_reading r = read_text(text);
+    EXPECT_EQ(r.status, Mmcif_status::end);
+    ASSERT_EQ(r.rows.size(), 3u);
+    EXPECT_EQ(r.rows[0].atom_name, "two\nlines");
+    EXPECT_EQ(r.rows[0].residue_name, "MET");
+    EXPECT_EQ(r.rows[0].residue_number, 7);
+    EXPECT_EQ(r.rows[0].x, 4.0);
+    EXPECT_EQ(r.rows[0].line_number, 23u);
+    EXPECT_EQ(r.rows[1].atom_name, "N");
+    EXPECT_EQ(r.rows[1].line_number, 28u);
+    // A value right after the closing `;` is the next one of the row.
+    EXPECT_EQ(r.rows[2].atom_name, "");
+    EXPECT_EQ(r.rows[2].residue_name, "MET");
+    EXPECT_EQ(r.rows[2].residue_number, 9);
+    EXPECT_EQ(r.rows[2].z, 3.0);
+}
+
+TEST(MmcifReader, RowsSpanLinesAndLinesHoldSeveralRows) {
+    const Mmcif_reading r = read_text(with_short_loop(
+        "ATOM CA\n"
+        "   ALA-LONG  BB\n"
+        "\n"
+        "# between\n"
+        "5 1.5\n"
+        "2.5 3.5 ATOM CB ALA BB 5 4 5 6 ATOM\n"
+        "CG ALA BB 6 7 8 9\n"));
+    EXPECT_EQ(r.status, Mmcif_status::end);
+    ASSERT_EQ(r.rows.size(), 3u);
+    EXPECT_EQ(r.rows[0].atom_name, "CA");
+    EXPECT_EQ(r.rows[0].residue_name, "ALA-LONG");
+    EXPECT_EQ(r.rows[0].chain, "BB");
+    EXPECT_EQ(r.rows[0].residue_number, 5);
+    EXPECT_EQ(r.rows[0].z, 3.5);
+    EXPECT_EQ(r.rows[0].line_number, 11u);
+    EXPECT_EQ(r.rows[1].atom_name, "CB");
+    EXPECT_EQ(r.rows[1].line_number, 16u);
+    EXPECT_EQ(r.rows[2].atom_name, "CG");
+    EXPECT_EQ(r.rows[2].group, "ATOM");
+    EXPECT_EQ(r.rows[2].line_number, 16u);
+}
+
+TEST(MmcifReader, ModelsLongNamesAndCrlfLines) {
+    const std::string text =
+        "data_T\r\n"
+        "loop_\r\n"
+        "_atom_site.group_PDB\r\n"
+        "_atom_site.label_atom_id\r\n"
+        "_atom_site.label_comp_id\r\n"
+        "_atom_site.label_asym_id\r\n"
+        "_atom_site.Cartn_x\r\n"
+        "_atom_site.Cartn_y\r\n"
+        "_atom_site.Cartn_z\r\n"
+        "_atom_site.pdbx_PDB_model_num\r\n"
+        "ATOM C1' A1LT0 AAAA-12 1 2 3 1\r\n"
+        "ATOM \"O5'\" A1LT0 AAAA-12 1 2 3.25 2\r\n"
+        "ATOM 'N' A1LT0 'B' 1 2 3 ?\r\n";
+    const Mmcif_reading r = read_text(text);
+    EXPECT_EQ(r.status, Mmcif_status::end);
+    ASSERT_EQ(r.rows.size(), 3u);
+    EXPECT_EQ(r.rows[0].atom_name, "C1'");
+    EXPECT_EQ(r.rows[0].residue_name, "A1LT0");
+    EXPECT_EQ(r.rows[0].chain, "AAAA-12");
+    EXPECT_EQ(r.rows[0].model_number, 1);
+    EXPECT_EQ(r.rows[1].atom_name, "O5'");
+    EXPECT_EQ(r.rows[1].z, 3.25);
+    EXPECT_EQ(r.rows[1].model_number, 2);
+    EXPECT_EQ(r.rows[2].chain, "B");
+    EXPECT_EQ(r.rows[2].model_number, 1);
+    EXPECT_FALSE(r.rows[2].has_residue_number);
+}
+
+TEST(MmcifReader, MissingOptionalColumnsLeaveTheirFieldsEmpty) {
+    const Mmcif_reading r = read_text(
+        "# leading comment\n"
+        "\n"
+        "DATA_t\n"
+        "LOOP_\n"
+        "_ATOM_SITE.CARTN_X\n"
+        "_atom_site.Cartn_y\n"
+        "_atom_site.Cartn_z\n"
+        "_atom_site.label_seq_id\n"
+        "1 2 3 ?\n"
+        "4 5 x 12\n"
+        "data_second\n"
+        "7 8 9 10\n");
+    EXPECT_EQ(r.status, Mmcif_status::end);
+    ASSERT_EQ(r.rows.size(), 2u);
+    const auto& a = r.rows[0];
+    EXPECT_FALSE(a.has_group);
+    EXPECT_TRUE(a.is_record);
+    EXPECT_EQ(a.atom_name, "");
+    EXPECT_EQ(a.chain, "");
+    EXPECT_FALSE(a.has_residue_number);
+    EXPECT_FALSE(a.has_occupancy);
+    EXPECT_FALSE(a.has_b_factor);
+    EXPECT_EQ(a.model_number, 1);
+    EXPECT_TRUE(a.coordinates_read);
+    EXPECT_EQ(a.line_number, 9u);
+    EXPECT_FALSE(r.rows[1].coordinates_read);
+    EXPECT_EQ(r.rows[1].residue_number, 12);
+}
+
+TEST(MmcifReader, TagValuePairsMakeOneAtom) {
+    const Mmcif_reading r = read_text(
+        "data_one\n"
+        "_atom_site.group_PDB HETATM\n"
+        "_atom_site.label_atom_id CL\n"
+        "_atom_site.auth_atom_id\n"
+        ";CL1\n"
+        ";\n"
+        "_exptl.method 'X-RAY DIFFRACTION'\n"
+        "_atom_site.Cartn_x 1.25 _atom_site.Cartn_y\n"
+        "-2 _atom_site.Cartn_z 3e-1\n"
+        "_atom_site.auth_seq_id 101\n"
+        "loop_\n"
+        "_other.x\n"
+        "1\n"
+        "2\n");
+    EXPECT_EQ(r.status, Mmcif_status::end);
+    ASSERT_EQ(r.rows.size(), 1u);
+    const auto& a = r.rows[0];
+    EXPECT_EQ(a.group, "HETATM");
+    EXPECT_EQ(a.atom_name, "CL1");
+    EXPECT_EQ(a.x, 1.25);
+    EXPECT_EQ(a.y, -2.0);
+    EXPECT_EQ(a.z, 0.3);
+    EXPECT_EQ(a.residue_number, 101);
+    EXPECT_EQ(a.line_number, 2u);
+}
+
+struct Ending {
+    const char* name;
+    std::string text;
+    Mmcif_status status;
+    std::size_t rows;
+    std::uint64_t stop_line;  // checked for damaged only
+};
+
+TEST(MmcifReader, EndingsAreDamageOrMissingCoordinates) {
+    const std::string loop = with_short_loop("ATOM N MET A 1 1 2 3\n");  // rows from line 11
+    const std::vector<Ending> endings = {
+        {"end inside a row", loop + "ATOM CA MET A 1 4\n", Mmcif_status::damaged, 1, 12},
+        {"row spanning the end", loop + "ATOM CA\nMET A\n", Mmcif_status::damaged, 1, 13},
+        {"unclosed quote", loop + "ATOM 'CA MET A 1 4 5 6\nATOM N MET A 1 1 2 3\n",
+         Mmcif_status::damaged, 1, 12},
+        {"end inside a text field", loop + "ATOM\n;CA\nMET A 1 4 5 6\n", Mmcif_status::damaged, 1, 14},
+        {"tag cutting a row", loop + "ATOM CA MET\n_next.tag 1\n", Mmcif_status::damaged, 1, 13},
+        {"keyword cutting a row", loop + "ATOM CA MET\nloop_\n", Mmcif_status::damaged, 1, 13},
+        {"no data block first", "\n# comment\nHEADER    PLANT PROTEIN\n" + loop,
+         Mmcif_status::damaged, 0, 3},
+        {"pair without its value", "data_x\n_atom_site.Cartn_x\n_atom_site.Cartn_y 1\n",
+         Mmcif_status::damaged, 0, 3},
+        {"loop ended by a tag", loop + "_next.tag 1\n", Mmcif_status::end, 1, 0},
+        {"loop without rows", with_short_loop("#\nloop_\n_next.tag\n1\n"), Mmcif_status::end, 0, 0},
+        // A tag straight after the loop's tags is one more column.
+        {"tag after the tags", with_short_loop("_other.tag\nATOM N MET A 1 1 2 3 x\n"),
+         Mmcif_status::end, 1, 0},
+        {"no Cartn_z",
+         "data_x\nloop_\n_atom_site.Cartn_x\n_atom_site.Cartn_y\n_atom_site.id\n1 2 3\n",
+         Mmcif_status::no_coordinates, 0, 0},
+        {"pairs without Cartn_y", "data_x\n_atom_site.Cartn_x 1\n_atom_site.Cartn_z 1\n",
+         Mmcif_status::no_coordinates, 0, 0},
+        {"no _atom_site", "data_x\nloop_\n_atom_type.symbol\nC\n", Mmcif_status::no_coordinates, 0, 0},
+        {"_atom_site in the second block only", "data_x\n_a.b 1\ndata_y\n" + loop.substr(10),
+         Mmcif_status::no_coordinates, 0, 0},
+        {"empty file", "", Mmcif_status::no_coordinates, 0, 0},
+        {"comments only", "# a\n\n", Mmcif_status::no_coordinates, 0, 0},
+    };
+    for (const Ending& e : endings) {
+        const Mmcif_reading r = read_text(e.text);
+        EXPECT_EQ(r.status, e.status) << e.name;
+        EXPECT_EQ(r.rows.size(), e.rows) << e.name;
+        if (e.status == Mmcif_status::damaged) {
+            EXPECT_EQ(r.stop_line, e.stop_line) << e.name;
+        }
+    }
+}
+
+TEST(MmcifReader, ReadsGzipFilesAndStopsAtDamagedGzipData) {
+    testing_support::Temp_dir dir;
+    std::string rows;
+    for (int i = 1; i <= 2000; ++i) {
+        rows += "ATOM N" + std::to_string(i) + " MET A " + std::to_string(i) + " 1.5 2 3\n";
+    }
+    const std::string text = with_short_loop(rows);
+    const std::string path = dir.write("entry.cif.gz", testing_support::gzip(text));
+    Line_reader lines;
+    ASSERT_TRUE(lines.open(path));
+    const Mmcif_reading whole = read_rows(lines);
+    EXPECT_EQ(whole.status, Mmcif_status::end);
+    ASSERT_EQ(whole.rows.size(), 2000u);
+    EXPECT_EQ(whole.rows[1999].atom_name, "N2000");
+    EXPECT_EQ(whole.rows[1999].line_number, 2010u);
+
+    // Cut inside the compressed data, at a row boundary of the text.
+    const testing_support::Gzip_member member =
+        testing_support::gzip_member(text, text.find("ATOM N1001 "));
+    const std::string cut =
+        dir.write("cut.cif.gz", member.bytes.substr(0, member.flush_offset + 4));
+    ASSERT_TRUE(lines.open(cut));
+    const Mmcif_reading damaged = read_rows(lines);
+    EXPECT_EQ(damaged.status, Mmcif_status::damaged);
+    EXPECT_EQ(damaged.rows.size(), 1000u);
+}
+
+// Coordinates are the correctly rounded doubles of their text: the same as
+// strtod on many decimals of every shape the archive writes and more.
+TEST(MmcifReader, CoordinatesEqualStrtodBitForBit) {
+    std::mt19937_64 random(12345);
+    std::vector<std::string> numbers = {"0", "-0.000", "+12.5", "1e3", "1.5E-3", "-.5", "5.",
+                                        "123456789.123456789", "0.1", "2.2250738585072014e-308",
+                                        "9007199254740993", "4.35(12)", "1.7976931348623157e308"};
+    for (int i = 0; i < 20000; ++i) {
+        const long long mantissa = static_cast<long long>(random() % 100000000000ULL) - 50000000000LL;
+        const int decimals = static_cast<int>(random() % 12);
+        std::string s = std::to_string(mantissa);
+        const bool negative = s[0] == '-';
+        std::string digits = negative ? s.substr(1) : s;
+        while (static_cast<int>(digits.size()) <= decimals) digits = "0" + digits;
+        if (decimals > 0) digits.insert(digits.size() - decimals, ".");
+        if (i % 7 == 0) digits += "e" + std::to_string(static_cast<int>(random() % 40) - 20);
+        numbers.push_back((negative ? "-" : "") + digits);
+    }
+    std::string rows;
+    for (const std::string& n : numbers) rows += "ATOM N MET A 1 " + n + " " + n + " " + n + "\n";
+    const Mmcif_reading r = read_text(with_short_loop(rows));
+    ASSERT_EQ(r.rows.size(), numbers.size());
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        std::string plain = numbers[i];
+        if (plain.find('(') != std::string::npos) plain.resize(plain.find('('));
+        const double expected = std::strtod(plain.c_str(), nullptr);
+        ASSERT_TRUE(r.rows[i].coordinates_read) << numbers[i];
+        ASSERT_EQ(std::memcmp(&r.rows[i].x, &expected, sizeof expected), 0) << numbers[i];
+        ASSERT_EQ(r.rows[i].z, expected) << numbers[i];
+    }
+}
+
+TEST(MmcifReader, TextThatIsNoNumberLeavesCoordinatesUnread) {
+    for (const char* text : {"nan", "inf", "-inf", "1.2.3", "-", "+", "1e", "0x10", "1e999",
+                             "'?'", "1,5", "++1", "1(2", "12a"}) {
+        const Mmcif_reading r = read_text(with_short_loop(std::string("ATOM N MET A 1 1 2 ") + text + "\n"));
+        ASSERT_EQ(r.rows.size(), 1u) << text;
+        EXPECT_FALSE(r.rows[0].coordinates_read) << text;
+        EXPECT_EQ(r.rows[0].x, 1.0) << text;
+    }
+}
+
+TEST(MmcifStart, FirstSignificantLineOpensADataBlock) {
+    EXPECT_TRUE(is_mmcif_start("data_1ABC"));
+    EXPECT_TRUE(is_mmcif_start("DATA_x\r"));
+    EXPECT_TRUE(is_mmcif_start("  data_"));
+    EXPECT_FALSE(is_mmcif_start("HEADER    data_"));
+    EXPECT_FALSE(is_mmcif_start("data"));
+    EXPECT_FALSE(is_mmcif_start(""));
+}
+
+}  // namespace

@@ -55,10 +55,21 @@ void File_analyser::note_problem(File_outcome& outcome, Record_problem problem,
 
 void File_analyser::note_end(File_outcome& outcome) {
     outcome.has_models = reader.has_models();
-    if (reader.damaged()) {
-        outcome.damaged = true;
-        outcome.diagnostics.push_back({Diagnostic_kind::gzip_damaged, reader.line_count(), {}});
+    switch (reader.ending()) {
+        case Structure_reader::Ending::complete:
+            return;
+        case Structure_reader::Ending::gzip_damaged:
+            outcome.diagnostics.push_back({Diagnostic_kind::gzip_damaged, reader.ending_line(), {}});
+            break;
+        case Structure_reader::Ending::mmcif_damaged:
+            outcome.diagnostics.push_back(
+                {Diagnostic_kind::mmcif_damaged, reader.ending_line(), {}});
+            break;
+        case Structure_reader::Ending::mmcif_without_coordinates:
+            outcome.diagnostics.push_back({Diagnostic_kind::mmcif_without_coordinates, 0, {}});
+            break;
     }
+    outcome.damaged = true;
 }
 
 void File_analyser::read_ligand(File_outcome& outcome) {

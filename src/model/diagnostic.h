@@ -17,6 +17,10 @@ enum class Diagnostic_kind : std::uint8_t {
     cannot_open,
     // gzip data damaged; N is the last complete line read.
     gzip_damaged,
+    // mmCIF data damaged; N is the line where the reading stopped.
+    mmcif_damaged,
+    // An mmCIF file without atom coordinates.
+    mmcif_without_coordinates,
     // The first record's residue is not in the name list.
     ligand_not_recognized,
     // A second record with the ring atom name `text`.

@@ -21,7 +21,8 @@ enum class File_status : std::uint8_t {
 // arose; nothing of it has been written anywhere yet.
 struct File_outcome {
     File_status status = File_status::ok;
-    // The file held gzip data whose decoding stopped at a fault.
+    // The reading stopped at damaged gzip or mmCIF data (or found no
+    // mmCIF coordinates).
     bool damaged = false;
     // The file has MODEL records.
     bool has_models = false;

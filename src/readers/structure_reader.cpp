@@ -1,12 +1,49 @@
 #include "readers/structure_reader.h"
 
+#include "readers/mmcif_start.h"
 #include "readers/number_parser.h"
+#include "readers/text.h"
+
+namespace {
+
+bool is_blank_or_comment(std::string_view line) {
+    const std::string_view text = strip_view(line);
+    return text.empty() || text.front() == '#';
+}
+
+}  // namespace
 
 bool Structure_reader::open(const std::string& path) {
     model = 1;
     saw_model = false;
+    mmcif = false;
+    has_pending = false;
+    have_first_model = false;
     if (path.find('\0') != std::string::npos) return false;
-    return lines.open(path);
+    if (!lines.open(path)) return false;
+
+    // The format: told by the first significant line.
+    std::string_view line;
+    std::uint64_t skipped = 0;
+    while (lines.next_line(line)) {
+        if (is_blank_or_comment(line)) {
+            ++skipped;
+            continue;
+        }
+        if (is_mmcif_start(line)) {
+            mmcif = true;
+            parser.reset();
+            // The lines before count for the physical line numbers; as
+            // blank or comment lines they hold nothing else.
+            for (std::uint64_t i = 0; i < skipped; ++i) parser.give_line(std::string_view());
+            parser.give_line(line);
+        } else {
+            pending = line;
+            has_pending = true;
+        }
+        break;
+    }
+    return true;
 }
 
 void Structure_reader::start_model(std::string_view line) {
@@ -20,4 +57,66 @@ void Structure_reader::start_model(std::string_view line) {
         ++model;
     }
     saw_model = true;
+}
+
+bool Structure_reader::next_mmcif(Atom& atom, Record_problem& problem) {
+    for (;;) {
+        switch (parser.next(row)) {
+            case Mmcif_atom_site_parser::Step::row:
+                break;
+            case Mmcif_atom_site_parser::Step::done:
+                return false;
+            case Mmcif_atom_site_parser::Step::need_line: {
+                std::string_view line;
+                if (lines.next_line(line)) {
+                    parser.give_line(line);
+                } else {
+                    // gzip damage is reported as such (see ending); the rows
+                    // read before it are complete.
+                    parser.give_end(false);
+                }
+                continue;
+            }
+        }
+        if (!row.is_record()) continue;
+        atom.atom_name = row.atom_name;
+        atom.residue_name = row.residue_name;
+        atom.chain = row.chain;
+        atom.insertion_code = row.insertion_code;
+        atom.alt_location = row.alt_id;
+        atom.element = row.element;
+        atom.coordinates = row.coordinates;
+        atom.coordinates_read = row.coordinates_read;
+        atom.line_number = row.line_number;
+        atom.residue_number = row.has_residue_number ? row.residue_number : 0;
+        atom.model = row.model_number;
+        if (!have_first_model) {
+            first_model = row.model_number;
+            have_first_model = true;
+        } else if (row.model_number != first_model) {
+            saw_model = true;
+        }
+        problem = row.coordinates_read ? Record_problem::none : Record_problem::bad_coordinates;
+        return true;
+    }
+}
+
+Structure_reader::Ending Structure_reader::ending() const {
+    if (lines.damaged()) return Ending::gzip_damaged;
+    if (mmcif) {
+        switch (parser.status()) {
+            case Mmcif_status::damaged:
+                return Ending::mmcif_damaged;
+            case Mmcif_status::no_coordinates:
+                return Ending::mmcif_without_coordinates;
+            default:
+                break;
+        }
+    }
+    return Ending::complete;
+}
+
+std::uint64_t Structure_reader::ending_line() const {
+    if (mmcif && ending() == Ending::mmcif_damaged) return parser.stop_line();
+    return lines.line_count();
 }

@@ -7,14 +7,32 @@
 
 #include "model/atom.h"
 #include "readers/line_reader.h"
+#include "readers/mmcif_atom.h"
+#include "readers/mmcif_atom_site_parser.h"
 #include "readers/pdb_record.h"
 
 // Hands out the atom records of a structure file one at a time, in file
-// order, with their physical line numbers and model numbers. Plain and
-// gzip files are read alike (see line_reader.h). One reader serves many
-// files in turn and keeps its buffers from file to file.
+// order, with their physical line numbers and model numbers, whatever the
+// format: a file whose first line that is neither blank nor a `#` comment
+// starts with `data_` is read as mmCIF (its `_atom_site` rows), every other
+// file as PDB (its ATOM and HETATM records). Plain and gzip files are read
+// alike (see line_reader.h). One reader serves many files in turn and keeps
+// its buffers from file to file.
 class Structure_reader {
 public:
+    // How the reading of a file ended.
+    enum class Ending {
+        // The whole file was read.
+        complete,
+        // gzip data damaged: the lines before the fault were read.
+        gzip_damaged,
+        // mmCIF data damaged (cut inside a row, a quoted value or a text
+        // field, or malformed): the rows before were read.
+        mmcif_damaged,
+        // An mmCIF file without `_atom_site` coordinates.
+        mmcif_without_coordinates,
+    };
+
     Structure_reader() = default;
     Structure_reader(const Structure_reader&) = delete;
     Structure_reader& operator=(const Structure_reader&) = delete;
@@ -24,38 +42,62 @@ public:
     bool open(const std::string& path);
 
     // The next atom record; false at the end of the file. `problem` tells
-    // what reading the record's columns ran into; the atom is handed out
+    // what reading the record's fields ran into; the atom is handed out
     // whatever it is, holding what was read. The atom's views stay valid
     // until the next call.
     bool next(Atom& atom, Record_problem& problem) {
+        if (mmcif) return next_mmcif(atom, problem);
         std::string_view line;
+        if (has_pending) {
+            has_pending = false;
+            line = pending;
+            if (take_pdb_line(line, atom, problem)) return true;
+        }
         while (lines.next_line(line)) {
-            if (is_pdb_atom_record(line)) {
-                problem = read_pdb_record(line, atom);
-                atom.line_number = lines.line_count();
-                atom.model = model;
-                return true;
-            }
-            if (line.size() >= 6 && line.compare(0, 6, "MODEL ") == 0) start_model(line);
+            if (take_pdb_line(line, atom, problem)) return true;
         }
         return false;
     }
 
-    // The file held gzip data whose decoding stopped at a fault; the lines
-    // before it were handed out.
-    bool damaged() const { return lines.damaged(); }
-    // Lines read so far.
-    std::uint64_t line_count() const { return lines.line_count(); }
-    // Whether the file has MODEL records (so far).
+    // After the last record: how the reading ended, and the line number that
+    // goes with it (the last complete line for gzip damage, the line where
+    // the reading stopped for mmCIF damage).
+    Ending ending() const;
+    std::uint64_t ending_line() const;
+    bool is_mmcif() const { return mmcif; }
+
+    // Whether the file has MODEL records (PDB) or more than one model
+    // number (mmCIF), so far.
     bool has_models() const { return saw_model; }
     void close() { lines.close(); }
 
 private:
+    bool take_pdb_line(std::string_view line, Atom& atom, Record_problem& problem) {
+        if (is_pdb_atom_record(line)) {
+            problem = read_pdb_record(line, atom);
+            atom.line_number = lines.line_count();
+            atom.model = model;
+            return true;
+        }
+        if (line.size() >= 6 && line.compare(0, 6, "MODEL ") == 0) start_model(line);
+        return false;
+    }
     void start_model(std::string_view line);
+    bool next_mmcif(Atom& atom, Record_problem& problem);
 
     Line_reader lines;
+    // PDB: the first significant line, read to tell the format, not handed
+    // out yet.
+    std::string_view pending;
+    bool has_pending = false;
     std::int32_t model = 1;
     bool saw_model = false;
+    bool mmcif = false;
+    Mmcif_atom_site_parser parser;
+    Mmcif_atom row;
+    // The model number of the first mmCIF row.
+    std::int32_t first_model = 0;
+    bool have_first_model = false;
 };
 
 #endif

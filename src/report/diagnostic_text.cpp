@@ -15,6 +15,10 @@ std::string diagnostic_text(const std::string& path, const Diagnostic& d) {
             return texts::could_not_open + path + texts::could_not_open_end;
         case Diagnostic_kind::gzip_damaged:
             return path + texts::gzip_damaged + number;
+        case Diagnostic_kind::mmcif_damaged:
+            return path + texts::mmcif_damaged + number;
+        case Diagnostic_kind::mmcif_without_coordinates:
+            return path + texts::mmcif_without_coordinates;
         case Diagnostic_kind::ligand_not_recognized:
             return texts::not_recognized;
         case Diagnostic_kind::atom_twice:
@@ -32,5 +36,7 @@ bool is_record_message(const Diagnostic& d) {
 }
 
 bool names_the_file(const Diagnostic& d) {
-    return d.kind == Diagnostic_kind::cannot_open || d.kind == Diagnostic_kind::gzip_damaged;
+    return d.kind == Diagnostic_kind::cannot_open || d.kind == Diagnostic_kind::gzip_damaged ||
+           d.kind == Diagnostic_kind::mmcif_damaged ||
+           d.kind == Diagnostic_kind::mmcif_without_coordinates;
 }

@@ -213,13 +213,14 @@ protected:
 
     // Runs a list of the picked entries and checks that its report accounts
     // for every line exactly once, in input order.
-    Measured_run run_and_account(const std::string& ring, const std::vector<std::size_t>& picks) {
+    Measured_run run_and_account(const std::string& ring, const std::vector<std::size_t>& picks,
+                                 const std::string& jobs = "1") {
         const std::vector<Outcome>& reference_outcomes = outcomes(ring);
         std::string text;
         for (const std::size_t pick : picks) text += entries[pick] + "\n";
         const std::size_t count = picks.size();
         const std::string list = dir.write("list.txt", text);
-        const Measured_run run = run_measured({"--" + ring, "-i", list, "-n", names(ring)},
+        const Measured_run run = run_measured({"--" + ring, "-i", list, "-n", names(ring), "-j", jobs},
                                               dir.file("out.txt"));
         EXPECT_EQ(run.status, 0);
 
@@ -293,6 +294,14 @@ TEST_F(Soak, EveryLineOfALongListIsAccountedForOnceInOrder) {
     }
 }
 
+// On eight threads too, every line is accounted for once, in input order.
+TEST_F(Soak, EveryLineIsAccountedForOnEightThreads) {
+    for (const char* ring : {"cyclohexane", "cyclopentane", "benzene"}) {
+        SCOPED_TRACE(ring);
+        run_and_account(ring, mixed_picks(4000), "8");
+    }
+}
+
 // Files that are passed over leave nothing behind: ten times as many lines,
 // the same kept molecules, the same peak memory.
 TEST_F(Soak, PeakMemoryStaysFlatAsOmittedLinesGrow) {
@@ -309,8 +318,9 @@ TEST_F(Soak, PeakMemoryStaysFlatAsOmittedLinesGrow) {
     EXPECT_LE(large.max_rss_kib, small.max_rss_kib + small.max_rss_kib / 10);
 }
 
-// The report is printed at the end, so every kept molecule is held until
-// then; what it holds is its ring, not the records of its file.
+// The report is printed at the end, so every kept file's list line is held
+// until then, and nothing else of it. (Memory is measured on one thread:
+// with several, how many files are in flight at the peak varies.)
 TEST_F(Soak, PeakMemoryGrowsOnlyByTheKeptRings) {
     if (under_address_sanitizer) {
         GTEST_SKIP() << "the address sanitizer holds freed memory back; peak memory says nothing";
@@ -330,9 +340,9 @@ TEST_F(Soak, PeakMemoryGrowsOnlyByTheKeptRings) {
     std::cout << "peak memory: " << small.max_rss_kib << " KiB for 1,000 mixed lines, "
               << large.max_rss_kib << " KiB for 10,000 (" << more_kept
               << " more kept, about " << per_kept_bytes << " bytes each)" << std::endl;
-    // Six atom copies and the molecule itself; a kept file's whole record
-    // list (14 to 105 atoms for these files) would be several times more.
-    EXPECT_LT(per_kept_bytes, 3072);
+    // The list line's text; a kept file's ring atoms, let alone its records,
+    // would be several times more.
+    EXPECT_LT(per_kept_bytes, 512);
 }
 
 }  // namespace

@@ -26,7 +26,11 @@ void Ligand_assignment::add(const Atom& atom) {
         return;
     }
     found[p] = true;
-    points[p] = atom.coordinates;
+    Listed_atom& slot = atoms[p];
+    slot.name.assign(atom.atom_name);
+    slot.name_in_pdb_columns = atom.name_in_pdb_columns;
+    slot.element.assign(atom.element);
+    slot.position = atom.coordinates;
     if (p == 0) {
         residue.residue_name.assign(atom.residue_name);
         residue.chain.assign(atom.chain);
@@ -43,8 +47,12 @@ File_status Ligand_assignment::finish(Ring_result& ring, std::string& twice_name
     for (std::size_t p = 0; p < size; ++p) {
         if (!found[p]) return File_status::missing_atoms;
     }
-    for (std::size_t p = 0; p < size; ++p) ring.points[p] = points[p];
+    for (std::size_t p = 0; p < size; ++p) {
+        ring.points[p] = atoms[p].position;
+        ring.atom_names[p].assign(strip_view(atoms[p].name));
+    }
     ring.size = size;
     ring.residue = residue;
+    check_listed_ring(ring, atoms);
     return File_status::ok;
 }

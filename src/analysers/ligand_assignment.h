@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 
+#include "analysers/ring_check.h"
 #include "model/atom.h"
 #include "model/file_outcome.h"
 #include "model/name_table.h"
@@ -35,7 +36,7 @@ private:
     File_status failure = File_status::ok;
     std::string twice;
     std::array<bool, max_ring_size> found{};
-    std::array<Point_3D, max_ring_size> points{};
+    std::array<Listed_atom, max_ring_size> atoms{};
     Residue_id residue;
 };
 

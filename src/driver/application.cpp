@@ -36,7 +36,11 @@ int Application::run() {
     const Options& options = command.options;
     const std::size_t size = ring_size(options.ring_type);
 
-    const Name_list names = read_name_list(options.name_list, size);
+    // With detection the name list is optional: without one, every residue
+    // is searched.
+    const bool without_names = options.detect && options.name_list.empty();
+    const Name_list names =
+        without_names ? Name_list{true, {}, {}} : read_name_list(options.name_list, size);
     if (!names.opened) {
         write_list_open_error(err, options.name_list, true);
         return 1;
@@ -63,10 +67,12 @@ int Application::run() {
     settings.show_list = options.show_list;
     settings.show_summary = options.show_summary;
     settings.every_residue = options.every_residue;
+    settings.detect = options.detect;
     const std::unique_ptr<Report> report = make_report(settings, out, err);
     std::optional<Plot_recorder> plot;
     if (!options.plot.empty()) plot.emplace(settings, options.input_list);
-    const Analysis_setup setup{options.ring_type, &names.table, options.every_residue};
+    const Analysis_setup setup{options.ring_type, &names.table, options.every_residue,
+                               options.detect};
     const unsigned jobs = options.jobs > 0 ? options.jobs : available_processors();
     analyse_list(list, jobs, setup, [&](const std::string& path, const File_outcome& outcome) {
         report->add_file(path, outcome);

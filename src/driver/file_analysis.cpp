@@ -37,7 +37,7 @@ File_outcome File_analyser::analyse(const std::string& path) {
         outcome.diagnostics.push_back({Diagnostic_kind::cannot_open, 0, {}});
         return outcome;
     }
-    if (setup.every_residue) {
+    if (setup.every_residue || setup.detect) {
         read_every_residue(outcome);
     } else {
         read_ligand(outcome);
@@ -105,7 +105,7 @@ void File_analyser::read_ligand(File_outcome& outcome) {
 }
 
 void File_analyser::read_every_residue(File_outcome& outcome) {
-    Residue_rings residues(*setup.names, ring_size(setup.ring_type));
+    Residue_rings residues(*setup.names, ring_size(setup.ring_type), setup.detect);
     Atom atom;
     Record_problem problem = Record_problem::none;
     while (reader.next(atom, problem)) {
@@ -117,7 +117,7 @@ void File_analyser::read_every_residue(File_outcome& outcome) {
         outcome.status = File_status::no_residue;
         return;
     }
-    residues.finish(outcome.rings);
+    residues.finish(outcome.rings, finder);
     for (Ring_result& ring : outcome.rings) {
         if (ring.status == Ring_status::ok) describe_ring(setup.ring_type, ring);
     }

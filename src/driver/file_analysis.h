@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "analysers/ring_detection.h"
 #include "model/file_outcome.h"
 #include "model/name_table.h"
 #include "model/ring_type.h"
@@ -15,6 +16,9 @@ struct Analysis_setup {
     // Every listed residue of a whole entry, instead of the one ligand the
     // first record names.
     bool every_residue = false;
+    // Rings of residues the name list does not name are found from their
+    // atoms (implies every_residue).
+    bool detect = false;
 };
 
 // Classifies a ring whose points are filled in: the rules' conformation,
@@ -40,6 +44,7 @@ private:
 
     Analysis_setup setup;
     Structure_reader reader;
+    Ring_finder finder;
 };
 
 #endif

@@ -99,13 +99,14 @@ Parsed_command_line parse_command_line(int argc, char** argv) {
         {"every-residue", no_argument, nullptr, 'e'},
         {"plot", required_argument, nullptr, 'p'},
         {"jobs", required_argument, nullptr, 'j'},
+        {"detect", no_argument, nullptr, 'd'},
         {nullptr, 0, nullptr, 0},
     };
 
     bool ring_type_given = false;
     bool report_option_given = false;
     for (;;) {
-        const int option = getopt_long(argc, argv, "hlsai:n:f:m:Vep:j:", long_options, nullptr);
+        const int option = getopt_long(argc, argv, "hlsai:n:f:m:Vep:j:d", long_options, nullptr);
         switch (option) {
             case -1:
                 if (options.input_list.empty() || ring_type_code == -1) {
@@ -155,6 +156,10 @@ Parsed_command_line parse_command_line(int argc, char** argv) {
                 break;
             case 'p':
                 options.plot = optarg;
+                break;
+            case 'd':
+                options.detect = true;
+                options.every_residue = true;
                 break;
             case 'e':
                 options.every_residue = true;

@@ -14,6 +14,8 @@ struct Options {
     Format format = Format::text;
     Method method = Method::rules;
     bool every_residue = false;
+    // Find the rings from the structure; the name list becomes optional.
+    bool detect = false;
     // Threads; 0: as many as the process may run on.
     unsigned jobs = 0;
     // Where to write the SVG picture of the puckering; empty: none.

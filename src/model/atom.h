@@ -25,6 +25,9 @@ struct Atom {
     std::int32_t model = 1;
     // False when x, y and z were not all read: such an atom has no position.
     bool coordinates_read = false;
+    // The atom name is PDB's four name columns, blanks included (the
+    // element symbol's place in them tells the element); else a name token.
+    bool name_in_pdb_columns = false;
 };
 
 #endif

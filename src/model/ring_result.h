@@ -25,6 +25,16 @@ enum class Ring_status : std::uint8_t {
     missing_atoms,
 };
 
+// Two consecutive ring atoms of a listed ring that are too far apart to be
+// bonded: the listed atoms do not form a ring.
+struct Unbonded_atoms {
+    // Ring positions from 0; `second` is first + 1, or 0 for the pair that
+    // closes the ring.
+    std::size_t first = 0;
+    std::size_t second = 0;
+    double distance = 0.0;
+};
+
 // One analysed ring: its points in name-list order, where it comes from,
 // the conformation the rules gave it and its Cremer-Pople description.
 struct Ring_result {
@@ -41,6 +51,12 @@ struct Ring_result {
     std::string_view descriptor;
     // The coarse class of the descriptor (UNDEFINIED when it is empty).
     Conformation descriptor_class = Conformation::unanalysed;
+    // The ring atoms' names (trimmed), in position order.
+    std::array<std::string, max_ring_size> atom_names;
+    // Set when the ring's atoms came from the name list and two consecutive
+    // ones are not bonded.
+    bool unbonded = false;
+    Unbonded_atoms unbonded_atoms;
 };
 
 #endif

@@ -90,6 +90,7 @@ bool Structure_reader::next_mmcif(Atom& atom, Record_problem& problem) {
         atom.line_number = row.line_number;
         atom.residue_number = row.has_residue_number ? row.residue_number : 0;
         atom.model = row.model_number;
+        atom.name_in_pdb_columns = false;
         if (!have_first_model) {
             first_model = row.model_number;
             have_first_model = true;

@@ -77,6 +77,7 @@ private:
             problem = read_pdb_record(line, atom);
             atom.line_number = lines.line_count();
             atom.model = model;
+            atom.name_in_pdb_columns = true;
             return true;
         }
         if (line.size() >= 6 && line.compare(0, 6, "MODEL ") == 0) start_model(line);

@@ -45,11 +45,16 @@ void Machine_report::add_file(const std::string& path, const File_outcome& outco
         if (!names_the_file(d)) err << path << ": ";
         err << diagnostic_text(path, d) << std::endl;
     }
-    if (outcome.status == File_status::no_residue) err << path << texts::no_residue << std::endl;
+    if (outcome.status == File_status::no_residue) {
+        err << path << (settings.detect ? texts::no_residue_to_search : texts::no_residue)
+            << std::endl;
+    }
     for (const Ring_result& ring : outcome.rings) {
-        if (ring.status == Ring_status::ok) continue;
-        err << path << ' ' << residue_label(ring.residue, outcome.has_models) << ": "
-            << ring_failure_text(ring) << std::endl;
+        if (ring.status == Ring_status::ok && !ring.unbonded) continue;
+        err << path;
+        if (settings.every_residue) err << ' ' << residue_label(ring.residue, outcome.has_models);
+        err << ": " << (ring.status == Ring_status::ok ? unbonded_text(ring) : ring_failure_text(ring))
+            << std::endl;
     }
     summary.add(outcome);
     if (!settings.show_list) return;

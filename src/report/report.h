@@ -24,6 +24,8 @@ struct Report_settings {
     // One result per ring of every listed residue; every message names the
     // file (and the residue, where there is one) and goes to standard error.
     bool every_residue = false;
+    // Rings found from the structure: the list shows each ring's atoms.
+    bool detect = false;
 };
 
 // The one owner of a run's output about structure files: told each input

@@ -1,5 +1,7 @@
 #include "report/residue_label.h"
 
+#include <cstdio>
+
 #include "report/texts.h"
 
 std::string trim_blanks(const std::string& text) {
@@ -21,6 +23,23 @@ std::string residue_label(const Residue_id& residue, bool has_models) {
     if (!alt.empty()) label += " altloc " + alt;
     if (has_models) label += " model " + std::to_string(residue.model);
     return label;
+}
+
+std::string unbonded_text(const Ring_result& ring) {
+    const Unbonded_atoms& pair = ring.unbonded_atoms;
+    char distance[32];
+    std::snprintf(distance, sizeof distance, "%.2f", pair.distance);
+    return "not a ring: " + ring.atom_names[pair.first] + "-" + ring.atom_names[pair.second] +
+           " not bonded (" + distance + " \u00c5 apart)";
+}
+
+std::string ring_atom_names(const Ring_result& ring) {
+    std::string names;
+    for (std::size_t p = 0; p < ring.size; ++p) {
+        if (p > 0) names += ' ';
+        names += ring.atom_names[p];
+    }
+    return names;
 }
 
 std::string ring_failure_text(const Ring_result& ring) {

@@ -14,6 +14,13 @@ std::string residue_label(const Residue_id& residue, bool has_models);
 // Why a ring could not be assembled, as the messages say it.
 std::string ring_failure_text(const Ring_result& ring);
 
+// For a listed ring whose consecutive atoms are not all bonded: which pair
+// and how far apart, e.g. "not a ring: C5-C6 not bonded (3.69 Å apart)".
+std::string unbonded_text(const Ring_result& ring);
+
+// The ring's atom names in position order, separated by blanks.
+std::string ring_atom_names(const Ring_result& ring);
+
 // A text without the blanks around it.
 std::string trim_blanks(const std::string& text);
 

@@ -96,7 +96,8 @@ void append_rows(const std::string& path, const File_outcome& outcome,
     for (const Ring_result& ring : outcome.rings) {
         Result_row row;
         at(row, Column::file) = path;
-        at(row, Column::status) = status_name(ring.status);
+        at(row, Column::status) =
+            ring.status == Ring_status::ok && ring.unbonded ? "not_a_ring" : status_name(ring.status);
         at(row, Column::ligand) = trim_blanks(ring.residue.residue_name);
         at(row, Column::chain) = trim_blanks(ring.residue.chain);
         at(row, Column::seq) = std::to_string(ring.residue.residue_number);
@@ -114,6 +115,8 @@ void append_rows(const std::string& path, const File_outcome& outcome,
         at(row, Column::theta) = fixed(ring.puckering.theta, 2);
         at(row, Column::phi) = fixed(ring.puckering.phi, 2, true);
         at(row, Column::max_dev) = fixed(ring.puckering.max_dev, 3);
+        if (ring.unbonded) at(row, Column::message) = unbonded_text(ring);
+        at(row, Column::atoms) = ring_atom_names(ring);
         rows.push_back(std::move(row));
     }
 }

@@ -28,13 +28,14 @@ enum class Column : std::size_t {
     phi,
     max_dev,
     message,
+    atoms,
 };
-constexpr std::size_t column_count = 15;
+constexpr std::size_t column_count = 16;
 
 // The column names, in order, as the TSV header and the JSON keys give them.
 constexpr std::array<std::string_view, column_count> column_names = {
     "file", "status", "ligand", "chain", "seq", "icode", "altloc", "model",
-    "conformation", "descriptor", "Q", "theta", "phi", "max_dev", "message"};
+    "conformation", "descriptor", "Q", "theta", "phi", "max_dev", "message", "atoms"};
 
 // Whether the column holds a number (written unquoted in JSON).
 constexpr bool is_numeric(Column c) {

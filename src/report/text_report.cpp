@@ -53,17 +53,23 @@ void Text_report::add_residues_file(const std::string& path, const File_outcome&
         if (!names_the_file(d)) err << path << ": ";
         err << diagnostic_text(path, d) << std::endl;
     }
-    if (outcome.status == File_status::no_residue) err << path << texts::no_residue << std::endl;
+    if (outcome.status == File_status::no_residue) {
+        err << path << (settings.detect ? texts::no_residue_to_search : texts::no_residue)
+            << std::endl;
+    }
     if (outcome.status != File_status::ok) {
         out << path << texts::omitted << '\n';
         return;
     }
     for (const Ring_result& ring : outcome.rings) {
-        const std::string residue = residue_label(ring.residue, outcome.has_models);
+        std::string residue = residue_label(ring.residue, outcome.has_models);
         if (ring.status != Ring_status::ok) {
             err << path << ' ' << residue << ": " << ring_failure_text(ring) << std::endl;
             continue;
         }
+        // A warning: the ring is classified and listed all the same.
+        if (ring.unbonded) err << path << ' ' << residue << ": " << unbonded_text(ring) << std::endl;
+        if (settings.detect) residue += " [" + ring_atom_names(ring) + "]";
         add_list_line(path, ring, residue);
     }
 }

@@ -28,6 +28,8 @@ constexpr const char* summary_rule = "-------";
 constexpr const char* total = "TOTAL: ";
 // Every-residue mode: a file none of whose residues the name list names.
 constexpr const char* no_residue = ": no residue from the name list";
+// Detection: a file without any residue to search (water only, or none).
+constexpr const char* no_residue_to_search = ": no residue to search for rings";
 
 // Command-line errors.
 constexpr const char* single_ring_type = "Single and valid molecule type is required!";

@@ -21,6 +21,11 @@ void write_usage_of_added_options(std::ostream& out) {
            "entries), each"
         << std::endl;
     out << "      model and each alternate location; one result per ring" << std::endl;
+    out << "   -d --detect" << std::endl;
+    out << "      find the rings in every residue from the atoms' distances (implies -e; -n "
+           "becomes optional and"
+        << std::endl;
+    out << "      pins the ring atoms of the residues it names)" << std::endl;
     out << "   -j --jobs=N" << std::endl;
     out << "      analyse N files at a time (default: one per processor); the output is the same "
            "for every N"

@@ -20,3 +20,18 @@ for ring in benzene cyclohexane cyclopentane; do
     echo "== $ring: ringconf --$ring -i inputs_$ring.txt -n names_$ring.txt"
     ../build/ringconf "--$ring" -i "inputs_$ring.txt" -n "names_$ring.txt"
 done
+
+# Whole entries: every listed residue, each model and alternate location,
+# with the Cremer-Pople descriptor beside the class; then the rings found
+# without a name list. The pictures go to build/plots.
+mkdir -p ../build/plots
+echo
+echo "== every residue: ringconf --cyclopentane -e -m cremer-pople -i inputs_entries.txt -n names_cyclopentane.txt"
+../build/ringconf --cyclopentane -e -m cremer-pople -i inputs_entries.txt \
+    -n names_cyclopentane.txt -p ../build/plots/entries_cyclopentane.svg
+echo
+echo "== rings found without a name list: ringconf --cyclohexane --detect -s -i inputs_entries.txt"
+../build/ringconf --cyclohexane --detect -s -i inputs_entries.txt \
+    -p ../build/plots/entries_cyclohexane_detected.svg
+echo
+echo "pictures of the puckering: build/plots/entries_cyclopentane.svg, build/plots/entries_cyclohexane_detected.svg"

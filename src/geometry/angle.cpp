@@ -10,16 +10,6 @@ double to_degrees(double radians) { return radians * 180.0 / pi; }
 
 }  // namespace
 
-double angle(const Vector_3D& u, const Vector_3D& v) {
-    return to_degrees(std::acos(Vector_3D::dot(u.get_normal(), v.get_normal())));
-}
-
-double angle(const Point_3D& p1, const Point_3D& p2, const Point_3D& p3) {
-    const Vector_3D a(p2, p3);
-    const Vector_3D b(p2, p1);
-    return to_degrees(std::acos(Vector_3D::dot(b.get_normal(), a.get_normal())));
-}
-
 double dihedral_angle(const Point_3D& p1, const Point_3D& p2, const Point_3D& p3,
                       const Point_3D& p4) {
     const Vector_3D n1 = Vector_3D::cross(Vector_3D(p2, p1), Vector_3D(p2, p3));

@@ -6,10 +6,6 @@
 
 // All results are in degrees.
 
-// Angle between u and v, 0 to 180.
-double angle(const Vector_3D& u, const Vector_3D& v);
-// Angle at p2 between the directions to p1 and to p3, 0 to 180.
-double angle(const Point_3D& p1, const Point_3D& p2, const Point_3D& p3);
 // Signed torsion about the axis p2-p3, -180 to 180. The sign is the mirror
 // image of the IUPAC convention; its magnitude is the angle between the
 // planes (p1, p2, p3) and (p2, p3, p4).

@@ -12,13 +12,6 @@ Plane_3D::Plane_3D(const Point_3D& p1, const Point_3D& p2, const Point_3D& p3) {
     d = -(n.x * p1.x + n.y * p1.y + n.z * p1.z);
 }
 
-void Plane_3D::init(const Vector_3D& n, double d_) {
-    a = n.x;
-    b = n.y;
-    c = n.z;
-    d = d_;
-}
-
 double Plane_3D::distance_from(const Point_3D& p) const {
     return (a * p.x + b * p.y + c * p.z + d) / std::sqrt(a * a + b * b + c * c);
 }

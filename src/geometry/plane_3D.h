@@ -20,8 +20,6 @@ public:
     // from such a plane is NaN and it holds no point.
     Plane_3D(const Point_3D& p1, const Point_3D& p2, const Point_3D& p3);
 
-    void init(const Vector_3D& n, double d_);
-
     // Signed distance; positive on the side into which the normal points.
     double distance_from(const Point_3D& p) const;
     // True when |distance| <= tolerance (inclusive); false for NaN.

@@ -4,14 +4,6 @@
 
 double Vector_3D::length() const { return std::sqrt(x * x + y * y + z * z); }
 
-Vector_3D Vector_3D::operator+(const Vector_3D& v) const { return {x + v.x, y + v.y, z + v.z}; }
-
-Vector_3D Vector_3D::operator-(const Vector_3D& v) const { return {x - v.x, y - v.y, z - v.z}; }
-
-Vector_3D Vector_3D::operator*(double s) const { return {x * s, y * s, z * s}; }
-
-Vector_3D Vector_3D::operator/(double s) const { return {x / s, y / s, z / s}; }
-
 Vector_3D Vector_3D::get_normal() const {
     const double len = length();
     return {x / len, y / len, z / len};

@@ -14,10 +14,6 @@ public:
     Vector_3D(const Point_3D& p, const Point_3D& q) : x(p.x - q.x), y(p.y - q.y), z(p.z - q.z) {}
 
     double length() const;
-    Vector_3D operator+(const Vector_3D& v) const;
-    Vector_3D operator-(const Vector_3D& v) const;
-    Vector_3D operator*(double s) const;
-    Vector_3D operator/(double s) const;
     // Unit vector of the same direction; the zero vector gives NaN components.
     Vector_3D get_normal() const;
 

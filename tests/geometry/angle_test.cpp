@@ -7,31 +7,6 @@
 
 namespace {
 
-TEST(AngleTest, BetweenTwoVectors) {
-    EXPECT_DOUBLE_EQ(angle(Vector_3D(1, 0, 0), Vector_3D(0, 1, 0)), 90.0);
-    EXPECT_DOUBLE_EQ(angle(Vector_3D(1, 0, 0), Vector_3D(-1, 0, 0)), 180.0);
-    EXPECT_DOUBLE_EQ(angle(Vector_3D(0, 0, 3), Vector_3D(0, 0, 0.5)), 0.0);
-    // Lengths do not matter, only directions.
-    EXPECT_DOUBLE_EQ(angle(Vector_3D(2, 0, 0), Vector_3D(5, 5, 0)), 45.0);
-    EXPECT_DOUBLE_EQ(angle(Vector_3D(1, 0, 0), Vector_3D(-1, std::sqrt(3.0), 0)), 120.0);
-    EXPECT_TRUE(std::isnan(angle(Vector_3D(0, 0, 0), Vector_3D(1, 0, 0))));
-}
-
-TEST(AngleTest, AtTheMiddlePoint) {
-    EXPECT_DOUBLE_EQ(angle(Point_3D(1, 0, 0), Point_3D(0, 0, 0), Point_3D(0, 1, 0)), 90.0);
-    EXPECT_DOUBLE_EQ(angle(Point_3D(2, 1, 1), Point_3D(1, 1, 1), Point_3D(1, 2, 1)), 90.0);
-    // A right triangle with the right angle at (0, 0, 0): the other
-    // corners have 30 and 60 degrees.
-    const Point_3D right(0, 0, 0);
-    const Point_3D a(std::sqrt(3.0), 0, 0);
-    const Point_3D b(0, 1, 0);
-    EXPECT_NEAR(angle(right, a, b), 30.0, 1e-12);
-    EXPECT_NEAR(angle(right, b, a), 60.0, 1e-12);
-    EXPECT_NEAR(angle(a, b, right), 60.0, 1e-12);
-    // A straight chain.
-    EXPECT_DOUBLE_EQ(angle(Point_3D(-1, 0, 0), Point_3D(0, 0, 0), Point_3D(3, 0, 0)), 180.0);
-}
-
 TEST(DihedralAngleTest, SignConvention) {
     const Point_3D p1(1, 0, 0);
     const Point_3D p2(0, 0, 0);

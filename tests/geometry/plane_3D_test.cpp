@@ -65,8 +65,7 @@ TEST(PlaneTest, DistanceIsDividedByTheLengthOfTheNormal) {
     EXPECT_EQ(shifted.distance_from(Point_3D(0, 0, 3)), 2.0);
     EXPECT_EQ(shifted.distance_from(Point_3D(0, 0, -1)), -2.0);
 
-    Plane_3D tilted(1, 1, 1, 1);
-    tilted.init(Vector_3D(3, 0, 4), -5);  // 3x + 4z = 5
+    const Plane_3D tilted(Vector_3D(3, 0, 4), -5);  // 3x + 4z = 5
     EXPECT_EQ(tilted.a, 3.0);
     EXPECT_EQ(tilted.b, 0.0);
     EXPECT_EQ(tilted.c, 4.0);

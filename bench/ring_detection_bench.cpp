@@ -21,7 +21,7 @@ namespace {
 
 // The records of every example file and their residues as (first, count).
 struct Example_residues {
-    std::vector<bench_support::Detection_record> records;
+    std::vector<detection_support::Detection_record> records;
     std::vector<Detection_atom> atoms;
     std::vector<std::pair<std::size_t, std::size_t>> residues;
 };
@@ -35,12 +35,12 @@ const Example_residues& example_residues() {
             if (entry.path().extension() == ".pdb") files.push_back(entry.path());
         std::sort(files.begin(), files.end());
         for (const auto& file : files) {
-            const auto records = bench_support::read_detection_records(file.string());
-            for (const auto& run : bench_support::residue_runs(records))
+            const auto records = detection_support::read_detection_records(file.string());
+            for (const auto& run : detection_support::residue_runs(records))
                 d.residues.emplace_back(d.records.size() + run.first, run.second);
             d.records.insert(d.records.end(), records.begin(), records.end());
         }
-        d.atoms = bench_support::detection_atoms(d.records);
+        d.atoms = detection_support::detection_atoms(d.records);
         return d;
     }();
     return data;
@@ -68,7 +68,7 @@ void BM_find_rings_per_residue(benchmark::State& state) {
 
 void BM_find_rings_5004_atom_residue(benchmark::State& state) {
     const std::vector<Detection_atom> atoms =
-        bench_support::carbons(bench_support::benzene_lattice(834));
+        detection_support::carbons(detection_support::benzene_lattice(834));
     const auto ring_size = static_cast<std::size_t>(state.range(0));
     Ring_finder finder;
     std::vector<Detected_ring> rings;

@@ -12,16 +12,16 @@
 
 #include <gtest/gtest.h>
 
-#include "support/detection_records.h"
+#include "detection_records.h"
 
 namespace {
 
-using testing_support::add_benzene;
-using testing_support::carbons;
-using testing_support::Detection_record;
-using testing_support::detection_atoms;
-using testing_support::example_path;
-using testing_support::read_detection_records;
+using detection_support::add_benzene;
+using detection_support::carbons;
+using detection_support::Detection_record;
+using detection_support::detection_atoms;
+using detection_support::example_path;
+using detection_support::read_detection_records;
 
 std::string trimmed(const std::string& s) {
     const auto first = s.find_first_not_of(' ');
@@ -210,7 +210,7 @@ TEST(Ring_detection, FindsEveryRingOfTheExampleNameLists) {
             for (const char* file : files) {
                 const auto records = read_detection_records(example_path(file));
                 const auto atoms = detection_atoms(records);
-                for (const auto& run : testing_support::residue_runs(records)) {
+                for (const auto& run : detection_support::residue_runs(records)) {
                     if (trimmed(records[run.first].residue.substr(0, 3)) != line.residue) continue;
                     // A line serves the residues that hold all its names (BEG
                     // has two namings).
@@ -244,7 +244,7 @@ TEST(Ring_detection, WholeFileInOneResidueGivesTheRingsOfItsResidues) {
     Ring_finder finder;
     for (std::size_t size : {5u, 6u}) {
         std::vector<Detected_ring> per_residue;
-        for (const auto& run : testing_support::residue_runs(records)) {
+        for (const auto& run : detection_support::residue_runs(records)) {
             const std::size_t first_new = per_residue.size();
             ASSERT_TRUE(finder.find(atoms.data() + run.first, run.second, size, per_residue));
             for (std::size_t r = first_new; r < per_residue.size(); ++r)
@@ -493,7 +493,7 @@ TEST(Ring_detection, MacrocycleGivesNoSmallRing) {
 // 834 benzenes, 5,004 atoms, on a jittered lattice 6 A apart: the cell grid
 // finds each ring once, with its own atoms.
 TEST(Ring_detection, LargeResidueOfManyBenzenes) {
-    const std::vector<Point_3D> points = testing_support::benzene_lattice(834);
+    const std::vector<Point_3D> points = detection_support::benzene_lattice(834);
     ASSERT_EQ(points.size(), 5004u);
     const auto atoms = carbons(points);
     const auto rings = find_rings(atoms, 6);

@@ -1,8 +1,7 @@
-#ifndef RINGCONF_BENCH_DETECTION_RECORDS_H
-#define RINGCONF_BENCH_DETECTION_RECORDS_H
+#ifndef RINGCONF_COMMON_DETECTION_RECORDS_H
+#define RINGCONF_COMMON_DETECTION_RECORDS_H
 
-// A small record reader for the ring-detection benchmark (a copy of the
-// tests' own, so that benchmarks do not depend on test code): the ATOM
+// A small record reader for the ring-detection tests and benchmark: the ATOM
 // and HETATM lines of a PDB file, cut into the columns ring detection uses
 // (7-11 serial, 13-16 name, 17 altloc, 18-27 residue, 31-54 coordinates, 77-78
 // element). It is kept
@@ -20,7 +19,7 @@
 #include "analysers/ring_detection.h"
 #include "geometry/point_3D.h"
 
-namespace bench_support {
+namespace detection_support {
 
 struct Detection_record {
     int serial;           // columns 7-11
@@ -124,6 +123,6 @@ inline std::vector<Detection_atom> carbons(const std::vector<Point_3D>& points) 
     return atoms;
 }
 
-}  // namespace bench_support
+}  // namespace detection_support
 
 #endif

@@ -86,7 +86,7 @@ TEST(StructureReader, HandsOutEveryAtomRecordInFileOrderWithItsLineAndModel) {
                                        {" C4 ", 12, 3, Record_problem::none},
                                        {" C5 ", 15, -5, Record_problem::none}}));
     EXPECT_TRUE(reader.has_models());
-    EXPECT_EQ(reader.line_count(), 15u);
+    EXPECT_EQ(reader.ending_line(), 15u);
 }
 
 TEST(StructureReader, AFirstModelWithoutNumberIsModelOne) {
@@ -119,12 +119,12 @@ TEST(StructureReader, GzipFilesAreReadAlike) {
                                         record("HETATM", " C2 ", 2)}) + "\n";
     const std::vector<Seen> plain = read_all(reader, dir.write("plain.pdb", content));
     EXPECT_EQ(read_all(reader, dir.write("packed.pdb.gz", testing_support::gzip(content))), plain);
-    EXPECT_FALSE(reader.damaged());
+    EXPECT_EQ(reader.ending(), Structure_reader::Ending::complete);
     // Cut inside the data: the records before the fault are handed out.
     const std::string packed = testing_support::gzip(content);
     const std::vector<Seen> cut =
         read_all(reader, dir.write("cut.pdb.gz", packed.substr(0, packed.size() - 10)));
-    EXPECT_TRUE(reader.damaged());
+    EXPECT_EQ(reader.ending(), Structure_reader::Ending::gzip_damaged);
     EXPECT_LE(cut.size(), plain.size());
 }
 

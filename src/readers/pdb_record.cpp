@@ -3,6 +3,10 @@
 #include <cstdint>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "readers/number_parser.h"
 
 namespace {
@@ -89,7 +93,73 @@ inline bool read_coordinate(const char* field, double& value) {
 // minus sign; a digit or point there would continue it.
 inline bool ends_number(char next) { return next == ' ' || next == '-'; }
 
+#ifdef __SSE2__
+// Bit i of each mask tells the class of byte i of 16: digit, blank, minus
+// sign, point.
+struct Byte_classes {
+    unsigned digit;
+    unsigned blank;
+    unsigned minus;
+    unsigned point;
+};
+
+inline Byte_classes classify(const char* p) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i offset = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
+    const __m128i digit = _mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8(9)), offset);
+    return {static_cast<unsigned>(_mm_movemask_epi8(digit)),
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')))),
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('-')))),
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('.'))))};
+}
+
+// Whether the fields whose leading characters are the bits `lead` of the
+// masks (each field's lowest bits; the bit above each field's lead is a
+// digit the caller has checked) hold what read_right_aligned accepts
+// there: blanks, then at most one minus sign, then digits.
+inline bool right_aligned_leads(const Byte_classes& c, unsigned lead, unsigned lowest) {
+    const unsigned blanks = c.blank & lead;
+    if (((c.blank | c.minus | c.digit) & lead) != lead) return false;
+    // The blanks of each field come first: one added to them then carries
+    // into the lowest non-blank, which must be the only minus sign.
+    const unsigned first_taken = blanks + lowest;
+    return (blanks & first_taken) == 0 && (c.minus & lead & ~first_taken) == 0;
+}
+#endif
+
 }  // namespace
+
+Record_problem check_pdb_record(std::string_view line) {
+    const std::size_t length = line.size();
+    if (length <= 52) return Record_problem::too_short;
+#ifdef __SSE2__
+    if (length >= 54) {
+        // The serial (columns 7-11) as read_fixed_int<5> takes it: bits 2-6
+        // of the bytes from column 5.
+        const Byte_classes head = classify(line.data() + 4);
+        const bool serial_ok =
+            (head.digit & (1u << 6)) != 0 && right_aligned_leads(head, 0xFu << 2, 1u << 2);
+        // The coordinates (columns 31-54) as three read_coordinate fields of
+        // eight bytes: bits 8k to 8k+7 of `span` for field k.
+        const Byte_classes x_y = classify(line.data() + 30);
+        const Byte_classes y_z = classify(line.data() + 38);
+        const auto join = [](unsigned low, unsigned high) {
+            return (low & 0xFFFFu) | ((high >> 8) << 16);
+        };
+        const Byte_classes span{join(x_y.digit, y_z.digit), join(x_y.blank, y_z.blank),
+                                join(x_y.minus, y_z.minus), join(x_y.point, y_z.point)};
+        // Per field: digits at 3, 5, 6 and 7, the point at 4; y and z do not
+        // start with a digit, which would continue the number before.
+        const bool span_ok = (span.digit & 0xE8E8E8u) == 0xE8E8E8u &&
+                             (span.point & 0x101010u) == 0x101010u &&
+                             (span.digit & 0x010100u) == 0 &&
+                             right_aligned_leads(span, 0x070707u, 0x010101u);
+        if (serial_ok && span_ok) return Record_problem::none;
+    }
+#endif
+    Atom atom;
+    return read_pdb_record(line, atom);
+}
 
 Record_problem read_pdb_record(std::string_view line, Atom& atom) {
     atom.atom_name = "    ";

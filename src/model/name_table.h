@@ -87,6 +87,11 @@ public:
         return entry == ligands.end() ? nullptr : &entry->second;
     }
     bool empty() const { return ligands.empty(); }
+    // Calls f(name) for each ligand name, in name order.
+    template <typename F>
+    void for_each_ligand(F f) const {
+        for (const auto& entry : ligands) f(std::string_view(entry.first));
+    }
 
 private:
     std::map<std::string, Ring_names, std::less<>> ligands;

@@ -47,6 +47,23 @@ inline const char* find_newline(const char* p, std::size_t n) {
     return n == 0 ? nullptr : static_cast<const char*>(std::memchr(p, '\n', n));
 }
 
+// Whether [p, p + 80) holds no newline byte: the test for the common
+// record line of 80 bytes, made in one branch.
+inline bool no_newline_in_80(const char* p) {
+#ifdef __SSE2__
+    const __m128i newline = _mm_set1_epi8('\n');
+    const auto at = [&](std::size_t offset) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + offset));
+        return _mm_cmpeq_epi8(bytes, newline);
+    };
+    const __m128i any = _mm_or_si128(
+        _mm_or_si128(_mm_or_si128(at(0), at(16)), _mm_or_si128(at(32), at(48))), at(64));
+    return _mm_movemask_epi8(any) == 0;
+#else
+    return std::memchr(p, '\n', 80) == nullptr;
+#endif
+}
+
 class Line_reader {
 public:
     static constexpr std::size_t default_line_limit = 64 * 1024;
@@ -67,6 +84,13 @@ public:
         const std::size_t pending = end - begin;
         if (pending >= inline_scan && line_limit >= inline_scan) {
             const char* const start = buffer.data() + begin;
+            if (start[record_length] == '\n' && line_limit > record_length &&
+                no_newline_in_80(start)) {
+                line = std::string_view(start, record_length);
+                begin += record_length + 1;
+                ++lines;
+                return true;
+            }
             const char* const newline = find_newline(start, inline_scan);
             if (newline != nullptr) {
                 const std::size_t length = static_cast<std::size_t>(newline - start);
@@ -86,6 +110,8 @@ public:
 
 private:
     static constexpr std::size_t inline_scan = 128;
+    // The length of a PDB record line, which most lines have.
+    static constexpr std::size_t record_length = 80;
     // next_line for every other case.
     bool next_line_scanning(std::string_view& line);
     // Reads more bytes behind the pending ones; false when none came.

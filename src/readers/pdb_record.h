@@ -34,4 +34,11 @@ enum class Record_problem {
 // the span 31-54, so a blank x field makes the y value land in x.
 Record_problem read_pdb_record(std::string_view line, Atom& atom);
 
+// What read_pdb_record would return for `line`, without converting any
+// field: the record's length, serial and coordinate span are only checked
+// for the shapes that nearly every record has, and a record of any other
+// shape is read in full to tell. For passing over the records that cannot
+// matter to the caller while keeping their problems.
+Record_problem check_pdb_record(std::string_view line);
+
 #endif

@@ -19,6 +19,7 @@ bool Structure_reader::open(const std::string& path) {
     mmcif = false;
     has_pending = false;
     have_first_model = false;
+    interest = nullptr;
     if (path.find('\0') != std::string::npos) return false;
     if (!lines.open(path)) return false;
 

@@ -10,6 +10,7 @@
 #include "readers/mmcif_atom.h"
 #include "readers/mmcif_atom_site_parser.h"
 #include "readers/pdb_record.h"
+#include "readers/pdb_record_interest.h"
 
 // Hands out the atom records of a structure file one at a time, in file
 // order, with their physical line numbers and model numbers, whatever the
@@ -59,6 +60,13 @@ public:
         return false;
     }
 
+    // From the next record of the open file on, PDB records outside
+    // `interest` that read without a problem are passed over instead of
+    // handed out (see pdb_record_interest.h); null: every record is handed
+    // out, as after open(). The interest must outlive its use. mmCIF rows
+    // are all handed out.
+    void set_interest(const Pdb_record_interest* interest_) { interest = interest_; }
+
     // After the last record: how the reading ended, and the line number that
     // goes with it (the last complete line for gzip damage, the line where
     // the reading stopped for mmCIF damage).
@@ -74,6 +82,10 @@ public:
 private:
     bool take_pdb_line(std::string_view line, Atom& atom, Record_problem& problem) {
         if (is_pdb_atom_record(line)) {
+            if (interest != nullptr && !interest->may_match(line) &&
+                check_pdb_record(line) == Record_problem::none) {
+                return false;
+            }
             problem = read_pdb_record(line, atom);
             atom.line_number = lines.line_count();
             atom.model = model;
@@ -87,6 +99,7 @@ private:
     bool next_mmcif(Atom& atom, Record_problem& problem);
 
     Line_reader lines;
+    const Pdb_record_interest* interest = nullptr;
     // PDB: the first significant line, read to tell the format, not handed
     // out yet.
     std::string_view pending;

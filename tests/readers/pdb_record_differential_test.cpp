@@ -1,6 +1,7 @@
 // read_pdb_record must give every field it keeps and every problem exactly
-// as a reader does that reads each number with its own std::istringstream:
-// on the real records of examples/pdb and on many damaged copies of them.
+// as a reader does that reads each number with its own std::istringstream,
+// and check_pdb_record the same problem: on the real records of
+// examples/pdb and on many damaged copies of them.
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,10 @@ public:
     void check(const std::string& line) {
         Atom atom;
         const Record_problem problem = read_pdb_record(line, atom);
-        const std::string diff = reference::differences(reference::read_record(line), problem, atom);
+        std::string diff = reference::differences(reference::read_record(line), problem, atom);
+        // The check without conversion gives the same verdict.
+        const Record_problem checked = check_pdb_record(line);
+        if (checked != problem) diff += " check_pdb_record: " + std::to_string(static_cast<int>(checked));
         if (diff.empty()) return;
         ++count;
         if (shown.size() < 4000) shown += "[" + line + "] " + diff + "\n";

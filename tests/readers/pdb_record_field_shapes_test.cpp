@@ -81,5 +81,6 @@ TEST(PdbRecordFieldShapes, GeneratedRecordsReadAsStreamsReadThem) {
         const Record_problem problem = read_pdb_record(line, atom);
         ASSERT_EQ(reference::differences(reference::read_record(line), problem, atom), "")
             << '"' << line << '"';
+        ASSERT_EQ(check_pdb_record(line), problem) << '"' << line << '"';
     }
 }

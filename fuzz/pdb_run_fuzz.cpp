@@ -1,6 +1,7 @@
-// Analyses an arbitrary structure file against the example name lists and
-// writes its report, as a run does. The first byte picks the ring type, the
-// rest is the file.
+// Analyses an arbitrary structure file (PDB or mmCIF) against the example
+// name lists and writes its report, as a run does. The first byte picks the
+// ring type (its value modulo 3) and, in its higher bits, every-residue mode,
+// ring detection and the report format; the rest is the file.
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
@@ -9,6 +10,7 @@
 #include "driver/file_analysis.h"
 #include "model/ring_type.h"
 #include "readers/name_list_reader.h"
+#include "report/machine_report.h"
 #include "report/text_report.h"
 #include "support.h"
 
@@ -22,6 +24,8 @@ const Ring_type ring_types[] = {Ring_type::cyclohexane, Ring_type::cyclopentane,
 struct Ring_setup {
     Name_list names;
     File_analyser* analyser;
+    File_analyser* every_residue;
+    File_analyser* detect;
 };
 
 Ring_setup* setups = nullptr;
@@ -49,9 +53,43 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
             fuzz_support::fail("the example name lists cannot be read");
         }
         setups[t].analyser = new File_analyser({type, &setups[t].names.table});
+        setups[t].every_residue = new File_analyser({type, &setups[t].names.table, true});
+        setups[t].detect = new File_analyser({type, &setups[t].names.table, true, true});
     }
     pdb_file = new fuzz_support::Memory_file();
     return 0;
+}
+
+// Every-residue and detection runs: whatever the file, the outcome is
+// consistent and every report writes it without failing.
+void check_residue_run(const std::string& path, const File_outcome& outcome, Ring_type type,
+                       bool detect, int format) {
+    for (const Ring_result& ring : outcome.rings) {
+        FUZZ_CHECK(ring.size == ring_size(type));
+        if (ring.status == Ring_status::ok) {
+            FUZZ_CHECK(ring.conformation != Conformation::unanalysed);
+            for (std::size_t p = 0; p < ring.size; ++p) FUZZ_CHECK(!ring.atom_names[p].empty());
+        }
+    }
+    FUZZ_CHECK(outcome.status != File_status::ok || !outcome.rings.empty() || detect);
+    Report_settings settings;
+    settings.ring_type = type;
+    settings.every_residue = true;
+    settings.detect = detect;
+    settings.format = format == 0 ? Format::text : format == 1 ? Format::tsv : Format::json;
+    settings.method = (format & 1) != 0 ? Method::cremer_pople : Method::rules;
+    std::ostringstream out;
+    std::ostringstream err;
+    const auto report = make_report(settings, out, err);
+    report->add_file(path, outcome);
+    report->finish();
+    if (settings.format == Format::tsv) {
+        // A header, then one line per ring, or one for the file.
+        std::size_t lines = 0;
+        for (const char c : out.str()) lines += c == '\n';
+        const std::size_t rows = outcome.status == File_status::ok ? outcome.rings.size() : 1;
+        FUZZ_CHECK(lines == 1 + rows);
+    }
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -60,6 +98,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Ring_type type = ring_types[t];
     pdb_file->assign(data + 1, size - 1);
     const std::string& path = pdb_file->path();
+    const int mode = (data[0] >> 2) & 3;  // 0, 1: one ligand; 2: every residue; 3: detection
+    if (mode >= 2) {
+        const bool detect = mode == 3;
+        File_analyser& analyser = detect ? *setups[t].detect : *setups[t].every_residue;
+        check_residue_run(path, analyser.analyse(path), type, detect, (data[0] >> 4) % 3);
+        return 0;
+    }
 
     const File_outcome outcome = setups[t].analyser->analyse(path);
 
@@ -79,20 +124,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t i = 0;
     const auto& diagnostics = outcome.diagnostics;
     for (; i < diagnostics.size() && is_record_diagnostic(diagnostics[i].kind); ++i) {
-        FUZZ_CHECK(diagnostics[i].number > last_line);
+        // Rows of an mmCIF loop may share a line.
+        FUZZ_CHECK(diagnostics[i].number >= last_line);
         last_line = diagnostics[i].number;
     }
-    const bool gzip_noted = i < diagnostics.size() && diagnostics[i].kind == Diagnostic_kind::gzip_damaged;
-    FUZZ_CHECK(gzip_noted == outcome.damaged);
-    if (gzip_noted) {
-        FUZZ_CHECK(diagnostics[i].number >= last_line);
-        ++i;
-    }
+    const bool damage_noted =
+        i < diagnostics.size() && (diagnostics[i].kind == Diagnostic_kind::gzip_damaged ||
+                                   diagnostics[i].kind == Diagnostic_kind::mmcif_damaged ||
+                                   diagnostics[i].kind == Diagnostic_kind::mmcif_without_coordinates);
+    FUZZ_CHECK(damage_noted == outcome.damaged);
+    if (damage_noted) ++i;
     FUZZ_CHECK(diagnostics.size() - i == (outcome.status == File_status::ok ? 0u : 1u));
 
     std::ostringstream out;
     std::ostringstream err;
-    Text_report report(out, err, type, true, false);
+    Report_settings settings;
+    settings.ring_type = type;
+    settings.show_summary = false;
+    Text_report report(settings, out, err);
     report.add_file(path, outcome);
     report.finish();
     if (outcome.status == File_status::ok) {

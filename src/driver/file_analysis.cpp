@@ -28,7 +28,9 @@ void describe_ring(Ring_type type, Ring_result& ring) {
     ring.descriptor_class = conformation_of_label(descriptor_class(ring.descriptor));
 }
 
-File_analyser::File_analyser(const Analysis_setup& setup_) : setup(setup_) {}
+File_analyser::File_analyser(const Analysis_setup& setup_) : setup(setup_) {
+    residue_interest.set_residue_names(*setup.names);
+}
 
 File_outcome File_analyser::analyse(const std::string& path) {
     File_outcome outcome;
@@ -76,9 +78,18 @@ void File_analyser::read_ligand(File_outcome& outcome) {
     Ligand_assignment assignment(*setup.names, ring_size(setup.ring_type));
     Atom atom;
     Record_problem problem = Record_problem::none;
+    bool first = true;
     while (reader.next(atom, problem)) {
         note_problem(outcome, problem, atom);
         assignment.add(atom);
+        if (first) {
+            // The first record has named the ligand (as it stands, blanks
+            // included): from now on only its ring atoms matter.
+            first = false;
+            ligand_interest.set_atom_names(setup.names->find(atom.residue_name),
+                                           ring_size(setup.ring_type));
+            reader.set_interest(&ligand_interest);
+        }
     }
     note_end(outcome);
 
@@ -108,6 +119,8 @@ void File_analyser::read_every_residue(File_outcome& outcome) {
     Residue_rings residues(*setup.names, ring_size(setup.ring_type), setup.detect);
     Atom atom;
     Record_problem problem = Record_problem::none;
+    // Detection searches every residue: no record may be passed over.
+    if (!setup.detect) reader.set_interest(&residue_interest);
     while (reader.next(atom, problem)) {
         note_problem(outcome, problem, atom);
         residues.add(atom);

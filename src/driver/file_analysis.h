@@ -7,6 +7,7 @@
 #include "model/file_outcome.h"
 #include "model/name_table.h"
 #include "model/ring_type.h"
+#include "readers/pdb_record_interest.h"
 #include "readers/structure_reader.h"
 
 // What every file of a run is analysed with; shared read-only by all files.
@@ -45,6 +46,12 @@ private:
     Analysis_setup setup;
     Structure_reader reader;
     Ring_finder finder;
+    // The records that can still matter: in the default mode the ring atoms
+    // of the ligand the first record names; in every-residue mode the
+    // listed residues' records (built once). Other records are only checked
+    // for the reading messages.
+    Pdb_record_interest ligand_interest;
+    Pdb_record_interest residue_interest;
 };
 
 #endif

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "readers/name_list_reader.h"
-#include "readers/text.h"
+#include "model/text.h"
 #include "support.h"
 
 namespace {

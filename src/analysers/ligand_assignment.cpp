@@ -1,6 +1,6 @@
 #include "analysers/ligand_assignment.h"
 
-#include "readers/text.h"
+#include "model/text.h"
 
 Ligand_assignment::Ligand_assignment(const Name_table& names_, std::size_t ring_size)
     : names(names_), size(ring_size) {}

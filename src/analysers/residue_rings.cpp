@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "analysers/ring_check.h"
-#include "readers/text.h"
+#include "model/text.h"
 
 namespace {
 

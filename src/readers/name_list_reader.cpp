@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "readers/list_file.h"
-#include "readers/text.h"
+#include "model/text.h"
 
 Name_list read_name_list(const std::string& path, std::size_t ring_size) {
     Name_list result;

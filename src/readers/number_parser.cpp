@@ -7,7 +7,7 @@
 #include <limits>
 #include <string>
 
-#include "readers/text.h"
+#include "model/text.h"
 
 namespace {
 

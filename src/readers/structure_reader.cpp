@@ -2,7 +2,7 @@
 
 #include "readers/mmcif_start.h"
 #include "readers/number_parser.h"
-#include "readers/text.h"
+#include "model/text.h"
 
 namespace {
 

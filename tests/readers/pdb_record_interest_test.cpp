@@ -14,7 +14,7 @@
 #include "example_records.h"
 #include "readers/pdb_record.h"
 #include "readers/structure_reader.h"
-#include "readers/text.h"
+#include "model/text.h"
 #include "support/child_process.h"
 #include "support/temp_dir.h"
 

@@ -1,5 +1,5 @@
-#ifndef RINGCONF_READERS_TEXT_H
-#define RINGCONF_READERS_TEXT_H
+#ifndef RINGCONF_MODEL_TEXT_H
+#define RINGCONF_MODEL_TEXT_H
 
 #include <string_view>
 

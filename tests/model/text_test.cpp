@@ -1,4 +1,4 @@
-#include "readers/text.h"
+#include "model/text.h"
 
 #include <gtest/gtest.h>
 

@@ -73,6 +73,7 @@ std::string inflate_zlib(const std::string& path, Totals& totals) {
             }
         } while ((stream.avail_in > 0 || stream.avail_out == 0) && error.empty());
     }
+    if (error.empty() && status != Z_STREAM_END) error = "cut short";
     inflateEnd(&stream);
     std::fclose(file);
     return error;

@@ -1,6 +1,7 @@
-// Baseline for the whole-process benchmark: loads every PDB file named in an
-// input list (one path per line) into a structure with the gemmi library and
-// prints the total atom count, so that nothing of the reading is skipped.
+// Baseline for the whole-process benchmark: loads every structure file named
+// in an input list (one path per line; PDB, or mmCIF for names ending in .cif)
+// into a structure with the gemmi library and prints the total atom count, so
+// that nothing of the reading is skipped.
 // Built by run_bench.sh when the library's headers are installed.
 #include <cstdio>
 #include <exception>
@@ -8,7 +9,7 @@
 #include <iostream>
 #include <string>
 
-#include <gemmi/pdb.hpp>
+#include <gemmi/mmread.hpp>
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -26,7 +27,7 @@ int main(int argc, char** argv) {
     while (std::getline(list, path)) {
         if (path.empty()) continue;
         try {
-            const gemmi::Structure structure = gemmi::read_pdb_file(path);
+            const gemmi::Structure structure = gemmi::read_structure_file(path);
             for (const gemmi::Model& model : structure.models)
                 for (const gemmi::Chain& chain : model.chains)
                     for (const gemmi::Residue& residue : chain.residues)

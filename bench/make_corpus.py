@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Builds the whole-process benchmark corpus from the real example structures.
 
-Usage: make_corpus.py SOURCE_DIR OUT_DIR [--scale S]
+Usage: make_corpus.py SOURCE_DIR OUT_DIR [--scale S] [--entry PDB_GZ]
 
 SOURCE_DIR holds the real PDB files (examples/pdb). Into OUT_DIR it writes
 three corpora, each as an input list (absolute paths) and a name list:
@@ -16,10 +16,22 @@ three corpora, each as an input list (absolute paths) and a name list:
            protein residues, so that the ring assignment walks every record
            and the classification runs.
 
+  full_cif the full entries converted to mmCIF with the `gemmi` program
+           (skipped with a message when it is not installed; a file it
+           cannot convert is left out with a message), and full_cif_pdb,
+           the PDB files of the same entries;
+
   damaged  copies of ligand-first entries in which records are damaged at
            random (fields blanked, cut short, odd numbers, stray signs and
            exponents, carriage returns), for checking that two builds print
            the same bytes (bench/compare_outputs.sh); not timed.
+
+For the memory bound it writes entries of about 4, 40 and 400 MB made by
+repeating the models of one real entry (--entry, default the 2BEG file in
+bench/data) with running model numbers (mem_4mb, mem_40mb, mem_400mb, each
+listed once, and mem_4mb_x16, mem_40mb_x16, the file listed 16 times for the
+thread counts), and the list kept_100k: one small example file listed
+100,000 times (kept_1: listed once).
 
 For each corpus it also writes CORPUS.stats (bytes, record count and file
 count of the listed files, in list order with repetitions counted) and
@@ -29,8 +41,12 @@ The output is deterministic for a given scale.
 """
 
 import argparse
+import concurrent.futures
+import gzip
 import os
 import random
+import shutil
+import subprocess
 import sys
 
 RECORD_PREFIXES = ("ATOM  ", "HETATM")
@@ -53,6 +69,10 @@ NAMES = {
         "336 C1 N12 C9 C6 C4 C13",
         "NAG C1 C2 C3 C4 C5 O5",
         "FX0 C10 C03 C01 C02 C04 C09",
+    ],
+    # Every proline of an entry, for the every-residue rows.
+    "cyclopentane": [
+        "PRO N CA CB CG CD",
     ],
 }
 
@@ -127,7 +147,9 @@ def write_entry(path, first, residues, target_bytes, models, rng):
         chain_index = 0
         if model == 1 and first:
             for line in first:
-                lines.append(line.ljust(80)[:80])
+                # Old-style columns 73-80 give way to the element here too.
+                line = line.ljust(80)
+                lines.append((line[:54] + tail_columns(line))[:80])
                 count += 1
         while count < per_model:
             group = residues[rng.randrange(len(residues))]
@@ -207,16 +229,76 @@ def stats(paths):
     return total_bytes, total_records, len(paths)
 
 
-def write_corpus(out_dir, name, paths, ring):
+def write_corpus(out_dir, name, paths, ring, records_from=None, x10=True):
+    """The lists, ring and stats of one corpus; records_from names the PDB
+    files whose records count for paths (the mmCIF copies of entries)."""
     with open(os.path.join(out_dir, name + ".txt"), "w") as handle:
         handle.write("".join(p + "\n" for p in paths))
-    with open(os.path.join(out_dir, name + "_x10.txt"), "w") as handle:
-        handle.write("".join(p + "\n" for p in paths) * 10)
+    if x10:
+        with open(os.path.join(out_dir, name + "_x10.txt"), "w") as handle:
+            handle.write("".join(p + "\n" for p in paths) * 10)
     with open(os.path.join(out_dir, name + ".ring"), "w") as handle:
         handle.write(ring + "\n")
     total_bytes, total_records, files = stats(paths)
+    if records_from is not None:
+        total_records = stats(records_from)[1]
     with open(os.path.join(out_dir, name + ".stats"), "w") as handle:
         handle.write("%d %d %d\n" % (total_bytes, total_records, files))
+
+
+def convert_to_mmcif(pdb_paths):
+    """mmCIF copies of pdb_paths made with the gemmi program, in parallel;
+    returns the pairs (pdb, cif) it converted."""
+    gemmi = shutil.which("gemmi")
+    if gemmi is None:
+        print("mmCIF corpus: skipped (install the Debian package gemmi to make it)")
+        return []
+
+    def convert(pdb):
+        cif = pdb[:-len(".pdb")] + ".cif"
+        done = subprocess.run([gemmi, "convert", pdb, cif], stdout=subprocess.DEVNULL,
+                              stderr=subprocess.PIPE, text=True)
+        if done.returncode != 0 or not os.path.isfile(cif):
+            print("mmCIF corpus: %s left out, gemmi could not convert it: %s"
+                  % (pdb, done.stderr.strip()))
+            return None
+        return pdb, cif
+
+    with concurrent.futures.ThreadPoolExecutor(max_workers=min(8, os.cpu_count() or 1)) as pool:
+        return [pair for pair in pool.map(convert, pdb_paths) if pair is not None]
+
+
+def write_repeated_entry(path, entry_lines, target_bytes):
+    """An entry of about target_bytes: the header of entry_lines, then its
+    models repeated with running model numbers, then END."""
+    header = []
+    models = []
+    inside = False
+    for line in entry_lines:
+        if line.startswith("MODEL "):
+            models.append([])
+            inside = True
+        elif inside:
+            models[-1].append(line)
+            inside = not line.startswith("ENDMDL")
+        elif not models and not line.startswith(RECORD_PREFIXES + ("TER", "END")):
+            header.append(line)
+    if not models:  # one model without MODEL records
+        models = [[l for l in entry_lines if l.startswith(RECORD_PREFIXES + ("TER",))]
+                  + ["ENDMDL"]]
+    bodies = ["".join(l + "\n" for l in m) for m in models]
+    written = 0
+    number = 0
+    with open(path, "w", encoding="latin-1") as handle:
+        for line in header:
+            handle.write(line + "\n")
+        while written < target_bytes:
+            body = bodies[number % len(bodies)]
+            number += 1
+            handle.write("MODEL     %4d" % (number % 10000) + " " * 66 + "\n")
+            handle.write(body)
+            written += len(body) + 81
+        handle.write("END" + " " * 77 + "\n")
 
 
 def main():
@@ -225,6 +307,9 @@ def main():
     parser.add_argument("out")
     parser.add_argument("--scale", type=float, default=1.0,
                         help="multiplies the number of generated files (default 1)")
+    parser.add_argument("--entry", default=os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                                        "data", "2BEG.pdb.gz"),
+                        help="the real entry (gzip PDB) whose models the memory entries repeat")
     args = parser.parse_args()
 
     rng = random.Random(20240601)
@@ -289,6 +374,26 @@ def main():
     big = os.path.join(entries_dir, "single_4mb.pdb")
     write_entry(big, protein[0], all_residues, 4.0e6, 2, rng)
     write_corpus(out_dir, "single", [big], "benzene")
+
+    # The mmCIF copies of the full entries, against the same entries as PDB.
+    pairs = convert_to_mmcif(full)
+    if pairs:
+        write_corpus(out_dir, "full_cif", [c for _, c in pairs], "benzene",
+                     records_from=[p for p, _ in pairs])
+        write_corpus(out_dir, "full_cif_pdb", [p for p, _ in pairs], "benzene")
+
+    # The memory bound: one real entry's models repeated up to 400 MB.
+    with gzip.open(args.entry, "rt", encoding="latin-1") as handle:
+        entry_lines = [line.rstrip("\n") for line in handle]
+    for label, size in (("4mb", 4e6), ("40mb", 40e6), ("400mb", 400e6)):
+        path = os.path.join(entries_dir, "mem_%s.pdb" % label)
+        write_repeated_entry(path, entry_lines, size)
+        write_corpus(out_dir, "mem_" + label, [path], "benzene")
+        if label != "400mb":
+            write_corpus(out_dir, "mem_%s_x16" % label, [path] * 16, "benzene")
+    small = os.path.join(source, "4i23_1C9.pdb")
+    write_corpus(out_dir, "kept_1", [small], "benzene")
+    write_corpus(out_dir, "kept_100k", [small] * 100000, "benzene", x10=False)
 
 
 if __name__ == "__main__":

@@ -4,23 +4,32 @@
 # when the gemmi headers are installed, a small gemmi-based reader.
 #
 # Usage: bench/run_bench.sh [--build DIR] [--scale S] [--runs N] [--corpora LIST]
-#   --build DIR     build folder (default: build-bench in the source tree)
-#   --scale S       multiplies the number of generated entries (default 1)
-#   --runs N        timed runs per tool and corpus (default 7)
-#   --corpora LIST  comma-separated subset of real,full,ligand,single
+#                           [--rows LIST] [--baseline OLD_RINGCONF]
+#   --build DIR      build folder (default: build-bench in the source tree)
+#   --scale S        multiplies the number of generated entries (default 1)
+#   --runs N         timed runs per tool and corpus (default 7)
+#   --corpora LIST   comma-separated subset of real,full,ligand,single
+#   --rows LIST      comma-separated subset of corpora,format,every,mmcif,
+#                    threads,memory,instructions,detect,gzip, or all
+#                    (default corpora; bench/README.md describes each row)
+#   --baseline BIN   an older ringconf build for the instructions row
 set -euo pipefail
 source_dir="$(cd "$(dirname "$0")/.." && pwd)"
 build_dir="$source_dir/build-bench"
 scale=1
 runs=7
 corpora="real,full,ligand,single"
+rows="corpora"
+baseline=""
 while [ $# -gt 0 ]; do
     case "$1" in
         --build) build_dir="$2"; shift 2 ;;
         --scale) scale="$2"; shift 2 ;;
         --runs) runs="$2"; shift 2 ;;
         --corpora) corpora="$2"; shift 2 ;;
-        -h|--help) sed -n '2,12p' "$0"; exit 0 ;;
+        --rows) rows="$2"; shift 2 ;;
+        --baseline) baseline="$2"; shift 2 ;;
+        -h|--help) sed -n '2,17p' "$0"; exit 0 ;;
         *) echo "unknown argument: $1" >&2; exit 2 ;;
     esac
 done
@@ -52,5 +61,18 @@ if [ ! -f "$stamp" ] || [ "$source_dir/bench/make_corpus.py" -nt "$stamp" ]; the
     touch "$stamp"
 fi
 
-python3 "$source_dir/bench/bench_runner.py" "$build_dir/ringconf" "$corpus" \
-    --runs "$runs" --corpora "$corpora" "${gemmi_args[@]}"
+# The gzip row has a script of its own; the other rows are the runner's.
+[ "$rows" = all ] && rows="corpora,format,every,mmcif,threads,memory,instructions,detect,gzip"
+runner_rows=$(echo ",$rows," | sed 's/,gzip,/,/g; s/^,//; s/,$//')
+baseline_args=()
+[ -n "$baseline" ] && baseline_args=(--baseline "$baseline")
+if [ -n "$runner_rows" ]; then
+    python3 "$source_dir/bench/bench_runner.py" "$build_dir/ringconf" "$corpus" \
+        --runs "$runs" --corpora "$corpora" --rows "$runner_rows" "${gemmi_args[@]}" \
+        "${baseline_args[@]}"
+fi
+if [ "$runner_rows" != "$rows" ]; then
+    echo
+    echo "row gzip:"
+    "$source_dir/bench/run_gzip_bench.sh" "$build_dir/ringconf" "$runs"
+fi

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Times ringconf on gzip-compressed PDB files against plain decompression of
-# the same files with zcat, and ringconf on the plain files for reference.
+# the same files with zcat and pigz -dc, and ringconf on the plain files for
+# reference; then decompression alone with zlib (streaming, as ringconf
+# reads) against libdeflate (whole file in memory) through
+# bench/inflate_compare.cpp.
 #
 # Usage: bench/run_gzip_bench.sh [RINGCONF_BINARY] [RUNS]
 #   RINGCONF_BINARY  default: build/ringconf (build it first)
@@ -10,8 +13,11 @@
 # examples/pdb followed by many shifted copies of the amino-acid residues of
 # examples/pdb (serial numbers, residue numbers and coordinates changed per
 # copy, so the files compress like real entries), gzip-compressed with
-# gzip -6. The commands are run alternately; the median wall time of each is
-# printed, with the peak resident memory of ringconf on either form.
+# gzip -6. The commands are run alternately; the median and the fastest wall
+# time of each are printed, with the peak resident memory of ringconf on
+# either form. ringconf runs with its default thread count and with -j 1.
+# pigz (Debian package pigz) and libdeflate (libdeflate-dev) are optional:
+# without them their rows are skipped with a message.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -74,47 +80,88 @@ cmp -s "$work/plain.out" "$work/gz.out" || { echo "reports differ" >&2; diff "$w
 grep -q "TOTAL: *$count" "$work/gz.out" || { echo "corpus not analysed:" >&2; cat "$work/gz.out" >&2; exit 1; }
 
 now() { date +%s%N; }
-time_ringconf_gz() {
+# Wall nanoseconds of one run of the command, output discarded.
+time_command() {
     local t0; t0=$(now)
-    "$binary" --benzene -s -i "$work/gz.txt" -n "$work/names.txt" > /dev/null 2>&1
-    echo $(( $(now) - t0 ))
-}
-time_zcat() {
-    local t0; t0=$(now)
-    zcat "${gz_files[@]}" > /dev/null
-    echo $(( $(now) - t0 ))
-}
-time_ringconf_plain() {
-    local t0; t0=$(now)
-    "$binary" --benzene -s -i "$work/plain.txt" -n "$work/names.txt" > /dev/null 2>&1
+    "$@" > /dev/null 2>&1
     echo $(( $(now) - t0 ))
 }
 
-# One untimed round warms the page cache.
-time_ringconf_gz > /dev/null; time_zcat > /dev/null; time_ringconf_plain > /dev/null
-gz_times=(); zcat_times=(); plain_times=()
+labels=("ringconf on .gz files" "ringconf -j 1 on .gz files" "zcat of the .gz files")
+commands=("$binary --benzene -s -i $work/gz.txt -n $work/names.txt"
+          "$binary --benzene -s -j 1 -i $work/gz.txt -n $work/names.txt"
+          "zcat ${gz_files[*]}")
+if command -v pigz > /dev/null 2>&1; then
+    labels+=("pigz -dc of the .gz files" "pigz -dc -p 1 of the .gz files")
+    commands+=("pigz -dc ${gz_files[*]}" "pigz -dc -p 1 ${gz_files[*]}")
+else
+    echo "pigz: skipped (install the Debian package pigz to compare with it)"
+fi
+labels+=("ringconf on plain files" "ringconf -j 1 on plain files")
+commands+=("$binary --benzene -s -i $work/plain.txt -n $work/names.txt"
+           "$binary --benzene -s -j 1 -i $work/plain.txt -n $work/names.txt")
+
+# Decompression alone: zlib streaming against libdeflate.
+inflate="$work/inflate_compare"
+if [ -f /usr/include/libdeflate.h ]; then
+    g++ -std=c++17 -O2 -DNDEBUG -Wall -Wextra -Wpedantic -Werror -ffp-contract=off \
+        -DINFLATE_COMPARE_LIBDEFLATE -o "$inflate" bench/inflate_compare.cpp -lz -ldeflate
+    labels+=("zlib inflate (streaming)" "libdeflate (whole file)")
+    commands+=("$inflate zlib $work/gz.txt" "$inflate libdeflate $work/gz.txt")
+else
+    g++ -std=c++17 -O2 -DNDEBUG -Wall -Wextra -Wpedantic -Werror -ffp-contract=off \
+        -o "$inflate" bench/inflate_compare.cpp -lz
+    labels+=("zlib inflate (streaming)")
+    commands+=("$inflate zlib $work/gz.txt")
+    echo "libdeflate: skipped (install the Debian package libdeflate-dev to compare with it)"
+fi
+
+# One untimed round warms the page cache; then the commands take turns.
+for c in "${commands[@]}"; do read -ra argv <<< "$c"; time_command "${argv[@]}" > /dev/null; done
+declare -A times
 for _ in $(seq 1 "$runs"); do
-    gz_times+=("$(time_ringconf_gz)")
-    zcat_times+=("$(time_zcat)")
-    plain_times+=("$(time_ringconf_plain)")
+    for i in "${!commands[@]}"; do
+        read -ra argv <<< "${commands[$i]}"
+        times[$i]+="$(time_command "${argv[@]}") "
+    done
 done
 median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-gz_median=$(median "${gz_times[@]}")
-zcat_median=$(median "${zcat_times[@]}")
-plain_median=$(median "${plain_times[@]}")
-
+fastest() { printf '%s\n' "$@" | sort -n | head -1; }
 peak() {
     if [ -x /usr/bin/time ]; then
-        /usr/bin/time -f %M "$binary" --benzene -s -i "$1" -n "$work/names.txt" 2>&1 > /dev/null | tail -1
+        read -ra argv <<< "$1"
+        /usr/bin/time -f %M "${argv[@]}" 2>&1 > /dev/null | tail -1
     else
         echo -
     fi
 }
 
 ms() { awk -v ns="$1" 'BEGIN { printf "%.1f", ns / 1e6 }'; }
-echo "corpus: $count entries, $((plain_size / 1024)) KiB plain, $((gz_size / 1024)) KiB gzip; median of $runs runs"
-printf '%-28s %10s ms\n' "ringconf on .gz files" "$(ms "$gz_median")"
-printf '%-28s %10s ms\n' "zcat of the .gz files" "$(ms "$zcat_median")"
-printf '%-28s %10s ms\n' "ringconf on plain files" "$(ms "$plain_median")"
-awk -v a="$gz_median" -v b="$zcat_median" 'BEGIN { printf "ringconf .gz / zcat: %.2f (target at most 1.50)\n", a / b }'
-echo "ringconf peak resident memory: $(peak "$work/gz.txt") KiB on .gz files, $(peak "$work/plain.txt") KiB on plain files"
+echo "corpus: $count entries, $((plain_size / 1024)) KiB plain, $((gz_size / 1024)) KiB gzip; $runs runs, $(nproc) CPUs"
+printf '%-32s %10s %10s %12s %10s\n' "command" "median ms" "fastest ms" "MB/s plain" "peak KiB"
+declare -A med fast
+for i in "${!commands[@]}"; do
+    # shellcheck disable=SC2086
+    med[$i]=$(median ${times[$i]})
+    # shellcheck disable=SC2086
+    fast[$i]=$(fastest ${times[$i]})
+    printf '%-32s %10s %10s %12s %10s\n' "${labels[$i]}" "$(ms "${med[$i]}")" "$(ms "${fast[$i]}")" \
+        "$(awk -v b="$plain_size" -v ns="${fast[$i]}" 'BEGIN { printf "%.1f", b / 1e6 / (ns / 1e9) }')" \
+        "$(peak "${commands[$i]}")"
+done
+index_of() { for i in "${!labels[@]}"; do [ "${labels[$i]}" = "$1" ] && echo "$i"; done; return 0; }
+ratio() {
+    local a b; a=$(index_of "$2"); b=$(index_of "$3")
+    [ -n "$a" ] && [ -n "$b" ] || return 0
+    awk -v t="$1" -v am="${med[$a]}" -v bm="${med[$b]}" -v af="${fast[$a]}" -v bf="${fast[$b]}" -v g="$4" \
+        'BEGIN { printf "%-44s median %5.2f, fastest %5.2f%s\n", t ":", am / bm, af / bf, g }'
+}
+ratio "ringconf .gz / zcat" "ringconf on .gz files" "zcat of the .gz files" "  (target at most 1.50)"
+ratio "ringconf -j 1 .gz / zcat" "ringconf -j 1 on .gz files" "zcat of the .gz files" ""
+ratio "ringconf .gz / pigz -dc" "ringconf on .gz files" "pigz -dc of the .gz files" ""
+ratio "ringconf -j 1 .gz / pigz -dc -p 1" "ringconf -j 1 on .gz files" "pigz -dc -p 1 of the .gz files" ""
+ratio "ringconf -j 1 / default, .gz (speed-up)" "ringconf -j 1 on .gz files" "ringconf on .gz files" ""
+ratio "zlib / libdeflate (wall time)" "zlib inflate (streaming)" "libdeflate (whole file)" ""
+echo "buffers held: $("$inflate" zlib "$work/gz.txt" | sed 's/.*at most //') with zlib;" \
+    "$( [ -f /usr/include/libdeflate.h ] && "$inflate" libdeflate "$work/gz.txt" | sed 's/.*at most //') with libdeflate" \
+    "(largest file: $(ls -S "$work"/plain/*.pdb | head -1 | xargs wc -c | awk '{ print $1 }') bytes plain)"

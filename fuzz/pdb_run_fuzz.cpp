@@ -68,7 +68,7 @@ void check_residue_run(const std::string& path, const File_outcome& outcome, Rin
         FUZZ_CHECK(ring.size == ring_size(type));
         if (ring.status == Ring_status::ok) {
             FUZZ_CHECK(ring.conformation != Conformation::unanalysed);
-            for (std::size_t p = 0; p < ring.size; ++p) FUZZ_CHECK(!ring.atom_names[p].empty());
+            for (std::size_t p = 0; p < ring.size; ++p) FUZZ_CHECK(!ring_atom_name(ring, p).empty());
         }
     }
     FUZZ_CHECK(outcome.status != File_status::ok || !outcome.rings.empty() || detect);

@@ -49,7 +49,7 @@ File_status Ligand_assignment::finish(Ring_result& ring, std::string& twice_name
     }
     for (std::size_t p = 0; p < size; ++p) {
         ring.points[p] = atoms[p].position;
-        ring.atom_names[p].assign(strip_view(atoms[p].name));
+        add_ring_atom_name(ring, strip_view(atoms[p].name));
     }
     ring.size = size;
     ring.residue = residue;

@@ -1,8 +1,8 @@
 #include "analysers/residue_rings.h"
 
-#include <algorithm>
 #include <array>
 #include <cstring>
+#include <limits>
 
 #include "analysers/ring_check.h"
 #include "model/text.h"
@@ -69,36 +69,53 @@ std::int64_t Residue_rings::residue_of(const Atom& atom) {
     return residue;
 }
 
-void Residue_rings::add(const Atom& atom) {
-    const std::int64_t residue = residue_of(atom);
-    if (residue < 0) return;
-    const Residue& entry = residues[static_cast<std::size_t>(residue)];
-    if (entry.names == nullptr) {
-        // An atom without a position bonds to nothing.
-        if (!atom.coordinates_read) return;
-        searched.push_back({atom.coordinates, static_cast<std::uint32_t>(residue),
-                            alt_letter(atom.alt_location), atom.name_in_pdb_columns,
-                            std::string(atom.atom_name), std::string(atom.element)});
-        return;
+void Residue_rings::keep(Residue& residue, const Atom& atom, std::uint8_t position) {
+    // Names and element fields are a few bytes; longer ones (which no
+    // structure file holds) are cut to what a length byte counts.
+    constexpr std::size_t longest = std::numeric_limits<std::uint8_t>::max();
+    const std::string_view name = atom.atom_name.substr(0, longest);
+    const std::string_view element = atom.element.substr(0, longest);
+    if (residue.atoms.empty() && residue.names != nullptr) {
+        // A listed residue keeps about one atom per ring position.
+        residue.atoms.reserve(size);
+        residue.text.reserve(size * (name.size() + element.size()));
     }
-    const std::string_view name = strip_view(atom.atom_name);
-    const int position = entry.names->position_of(name);
-    if (position < 0 || static_cast<std::size_t>(position) >= size) return;
-    // A record whose coordinates could not all be read never fills a ring
-    // position.
-    if (!atom.coordinates_read) return;
-    candidates.push_back({atom.coordinates, static_cast<std::uint32_t>(residue),
-                          static_cast<std::uint8_t>(position), alt_letter(atom.alt_location),
-                          atom.name_in_pdb_columns, std::string(atom.atom_name),
-                          std::string(atom.element)});
+    const auto at = static_cast<std::uint32_t>(residue.text.size());
+    residue.text.append(name);
+    residue.text.append(element);
+    residue.atoms.push_back({atom.coordinates, at, static_cast<std::uint8_t>(name.size()),
+                             static_cast<std::uint8_t>(element.size()), position,
+                             alt_letter(atom.alt_location), atom.name_in_pdb_columns});
 }
 
-void Residue_rings::assemble(std::uint32_t residue, const std::vector<const Candidate*>& atoms,
-                             std::vector<Ring_result>& rings) const {
+void Residue_rings::add(const Atom& atom) {
+    const std::int64_t index_of = residue_of(atom);
+    if (index_of < 0) return;
+    Residue& residue = residues[static_cast<std::size_t>(index_of)];
+    // A record whose coordinates could not all be read never fills a ring
+    // position, and bonds to nothing.
+    if (residue.names == nullptr) {
+        if (atom.coordinates_read) keep(residue, atom, 0);
+        return;
+    }
+    const int position = residue.names->position_of(strip_view(atom.atom_name));
+    if (position < 0 || static_cast<std::size_t>(position) >= size) return;
+    if (!atom.coordinates_read) return;
+    keep(residue, atom, static_cast<std::uint8_t>(position));
+}
+
+void Residue_rings::assemble(Residue& residue, std::deque<Ring_result>& rings) const {
+    const auto name_of = [&residue](const Kept_atom& atom) {
+        return std::string_view(residue.text).substr(atom.text_at, atom.name_length);
+    };
+    const auto element_of = [&residue](const Kept_atom& atom) {
+        return std::string_view(residue.text).substr(atom.text_at + atom.name_length,
+                                                     atom.element_length);
+    };
     // The conformers: every letter among the ring atoms, or only the blank.
     std::array<bool, 256> letters{};
-    for (const Candidate* atom : atoms) {
-        if (atom->alt_location != ' ') letters[static_cast<unsigned char>(atom->alt_location)] = true;
+    for (const Kept_atom& atom : residue.atoms) {
+        if (atom.alt_location != ' ') letters[static_cast<unsigned char>(atom.alt_location)] = true;
     }
     std::vector<char> conformers;
     for (std::size_t c = 0; c < letters.size(); ++c) {
@@ -108,93 +125,76 @@ void Residue_rings::assemble(std::uint32_t residue, const std::vector<const Cand
 
     for (const char conformer : conformers) {
         Ring_result ring;
-        ring.residue = residues[residue].id;
+        ring.residue = residue.id;
         ring.residue.alt_location.assign(1, conformer);
         ring.size = size;
-        std::array<bool, max_ring_size> filled{};
-        std::array<Listed_atom, max_ring_size> listed;
-        for (const Candidate* atom : atoms) {
-            if (atom->alt_location != ' ' && atom->alt_location != conformer) continue;
-            if (filled[atom->position]) {
+        std::array<const Kept_atom*, max_ring_size> filled{};
+        for (const Kept_atom& atom : residue.atoms) {
+            if (atom.alt_location != ' ' && atom.alt_location != conformer) continue;
+            if (filled[atom.position] != nullptr) {
                 ring.status = Ring_status::atom_twice;
-                ring.atom_name.assign(strip_view(atom->name));
+                ring.atom_name.assign(strip_view(name_of(atom)));
                 break;
             }
-            filled[atom->position] = true;
-            ring.points[atom->position] = atom->point;
-            ring.atom_names[atom->position].assign(strip_view(atom->name));
-            listed[atom->position] = {atom->name, atom->name_in_pdb_columns, atom->element,
-                                      atom->point};
+            filled[atom.position] = &atom;
         }
         if (ring.status == Ring_status::ok) {
             for (std::size_t p = 0; p < size; ++p) {
-                if (!filled[p]) ring.status = Ring_status::missing_atoms;
+                if (filled[p] == nullptr) ring.status = Ring_status::missing_atoms;
             }
         }
-        if (ring.status == Ring_status::ok) check_listed_ring(ring, listed);
+        if (ring.status == Ring_status::ok) {
+            std::array<Listed_atom, max_ring_size> listed;
+            for (std::size_t p = 0; p < size; ++p) {
+                const Kept_atom& atom = *filled[p];
+                ring.points[p] = atom.point;
+                add_ring_atom_name(ring, strip_view(name_of(atom)));
+                listed[p] = {std::string(name_of(atom)), atom.name_in_pdb_columns,
+                             std::string(element_of(atom)), atom.point};
+            }
+            check_listed_ring(ring, listed);
+        }
         rings.push_back(std::move(ring));
     }
 }
 
-void Residue_rings::search(std::uint32_t residue, const std::vector<const Searched_atom*>& atoms,
-                           Ring_finder& finder, std::vector<Ring_result>& rings) {
+void Residue_rings::search(Residue& residue, Ring_finder& finder,
+                           std::deque<Ring_result>& rings) {
+    const std::string_view text(residue.text);
     detection_atoms.clear();
-    for (const Searched_atom* atom : atoms) {
-        detection_atoms.push_back({atom->name, atom->name_in_pdb_columns, atom->element,
-                                   atom->alt_location, atom->point});
+    for (const Kept_atom& atom : residue.atoms) {
+        detection_atoms.push_back({text.substr(atom.text_at, atom.name_length),
+                                   atom.name_in_pdb_columns,
+                                   text.substr(atom.text_at + atom.name_length, atom.element_length),
+                                   atom.alt_location, atom.point});
     }
     found.clear();
     finder.find(detection_atoms.data(), detection_atoms.size(), size, found);
     for (const Detected_ring& detected : found) {
         Ring_result ring;
-        ring.residue = residues[residue].id;
+        ring.residue = residue.id;
         ring.residue.alt_location.assign(1, detected.altloc);
         ring.size = detected.size;
         for (std::size_t p = 0; p < detected.size; ++p) {
-            const Searched_atom& atom = *atoms[detected.atoms[p]];
-            ring.points[p] = atom.point;
-            ring.atom_names[p].assign(strip_view(atom.name));
+            const Detection_atom& atom = detection_atoms[detected.atoms[p]];
+            ring.points[p] = atom.position;
+            add_ring_atom_name(ring, strip_view(atom.name));
         }
         rings.push_back(std::move(ring));
     }
 }
 
-namespace {
-
-// Pointers to the items of each residue, in file order: items of residue r
-// are ordered[starts[r]] up to ordered[starts[r + 1]].
-template <typename Item>
-void group_by_residue(const std::vector<Item>& items, std::size_t residue_count,
-                      std::vector<std::size_t>& starts, std::vector<const Item*>& ordered) {
-    starts.assign(residue_count + 1, 0);
-    for (const Item& item : items) ++starts[item.residue + 1];
-    for (std::size_t r = 1; r < starts.size(); ++r) starts[r] += starts[r - 1];
-    ordered.resize(items.size());
-    std::vector<std::size_t> next(starts.begin(), starts.end() - 1);
-    for (const Item& item : items) ordered[next[item.residue]++] = &item;
-}
-
-}  // namespace
-
-void Residue_rings::finish(std::vector<Ring_result>& rings, Ring_finder& finder) {
-    std::vector<std::size_t> listed_starts, searched_starts;
-    std::vector<const Candidate*> listed;
-    std::vector<const Searched_atom*> searched_atoms;
-    group_by_residue(candidates, residues.size(), listed_starts, listed);
-    group_by_residue(searched, residues.size(), searched_starts, searched_atoms);
-
-    std::vector<const Candidate*> atoms;
-    std::vector<const Searched_atom*> residue_atoms;
-    for (std::uint32_t r = 0; r < residues.size(); ++r) {
-        if (residues[r].names == nullptr) {
-            residue_atoms.assign(
-                searched_atoms.begin() + static_cast<std::ptrdiff_t>(searched_starts[r]),
-                searched_atoms.begin() + static_cast<std::ptrdiff_t>(searched_starts[r + 1]));
-            search(r, residue_atoms, finder, rings);
-            continue;
+void Residue_rings::finish(std::deque<Ring_result>& rings, Ring_finder& finder) {
+    // Nothing more is looked up: the index goes before the rings are made,
+    // and each residue as soon as its rings are.
+    index = {};
+    while (!residues.empty()) {
+        Residue& residue = residues.front();
+        if (residue.names == nullptr) {
+            search(residue, finder, rings);
+        } else {
+            assemble(residue, rings);
         }
-        atoms.assign(listed.begin() + static_cast<std::ptrdiff_t>(listed_starts[r]),
-                     listed.begin() + static_cast<std::ptrdiff_t>(listed_starts[r + 1]));
-        assemble(r, atoms, rings);
+        residues.pop_front();
     }
 }

@@ -3,7 +3,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -17,70 +19,63 @@
 // number, insertion code and residue name; its records need not stand
 // together. Each alternate-location letter among a residue's ring atoms
 // gives a conformer of its own, to which the atoms with a blank letter
-// belong too. Fed the file's records in order, one at a time; keeps only
-// the ring atoms of listed residues.
+// belong too. Fed the file's records in order, one at a time; keeps of a
+// listed residue only its ring atoms, some 32 bytes each.
 //
 // With detection on, every other residue but water (HOH, WAT, DOD) is kept
-// whole too, and its rings are found from its atoms (ring_detection.h).
+// whole too (its atoms with a position), and its rings are found from its
+// atoms (ring_detection.h).
 class Residue_rings {
 public:
     Residue_rings(const Name_table& names, std::size_t ring_size, bool detect = false);
 
     void add(const Atom& atom);
 
-    // Whether any record belonged to a listed residue.
+    // Whether any record belonged to a listed (or, with detection, a
+    // searched) residue.
     bool any_listed() const { return !residues.empty(); }
 
     // One result per conformer of every listed residue, in the order of the
     // residues' first records, then by alternate-location letter (blank
     // first): the ring's points, or why it could not be assembled. The
     // found rings of a searched residue stand at its place, in the finder's
-    // order.
-    void finish(std::vector<Ring_result>& rings, Ring_finder& finder);
+    // order. Each residue's atoms are let go as soon as its rings are made.
+    void finish(std::deque<Ring_result>& rings, Ring_finder& finder);
 
 private:
+    // An atom kept for a residue: its name and element field are in the
+    // residue's text, from `text_at` on (the name, then the element).
+    struct Kept_atom {
+        Point_3D point;
+        std::uint32_t text_at;
+        std::uint8_t name_length;
+        std::uint8_t element_length;
+        // Listed residues: the ring position the name fills.
+        std::uint8_t position;
+        char alt_location;
+        bool name_in_pdb_columns;
+    };
     struct Residue {
         Residue_id id;
         // nullptr: the rings are searched for.
         const Ring_names* names;
-    };
-    // An atom of a searched residue.
-    struct Searched_atom {
-        Point_3D point;
-        std::uint32_t residue;
-        char alt_location;
-        bool name_in_pdb_columns;
-        std::string name;
-        std::string element;
-    };
-    struct Candidate {
-        Point_3D point;
-        std::uint32_t residue;
-        std::uint8_t position;
-        char alt_location;
-        bool name_in_pdb_columns;
-        // The name as it stands in the file, and its element field.
-        std::string name;
-        std::string element;
+        std::vector<Kept_atom> atoms;
+        std::string text;
     };
 
     // The residue of the record, registered on its first record; -1 when
-    // its name is not listed.
+    // it is neither listed nor searched.
     std::int64_t residue_of(const Atom& atom);
-    void assemble(std::uint32_t residue, const std::vector<const Candidate*>& atoms,
-                  std::vector<Ring_result>& rings) const;
-    void search(std::uint32_t residue, const std::vector<const Searched_atom*>& atoms,
-                Ring_finder& finder, std::vector<Ring_result>& rings);
+    void keep(Residue& residue, const Atom& atom, std::uint8_t position);
+    void assemble(Residue& residue, std::deque<Ring_result>& rings) const;
+    void search(Residue& residue, Ring_finder& finder, std::deque<Ring_result>& rings);
 
     const Name_table& names;
     std::size_t size;
     bool detect;
-    std::vector<Residue> residues;
-    std::vector<Candidate> candidates;
-    std::vector<Searched_atom> searched;
-    // Scratch of search.
-    std::vector<Detection_atom> detection_atoms;
-    std::vector<Detected_ring> found;
+    // In the order of their first records; a deque, so that finish can let
+    // each go as soon as its rings are made.
+    std::deque<Residue> residues;
     std::unordered_map<std::string, std::uint32_t> index;
     // The key of the last record's residue and what it gave: records of one
     // residue nearly always follow one another.
@@ -88,6 +83,9 @@ private:
     std::string last_key;
     std::int64_t last_residue = -1;
     bool have_last = false;
+    // Scratch of search.
+    std::vector<Detection_atom> detection_atoms;
+    std::vector<Detected_ring> found;
 };
 
 #endif

@@ -1,6 +1,7 @@
 #ifndef RINGCONF_MODEL_FILE_OUTCOME_H
 #define RINGCONF_MODEL_FILE_OUTCOME_H
 
+#include <deque>
 #include <vector>
 
 #include "model/diagnostic.h"
@@ -28,8 +29,10 @@ struct File_outcome {
     bool has_models = false;
     std::vector<Diagnostic> diagnostics;
     // The rings in file order; in every-residue mode also the residues
-    // whose ring could not be assembled (their status says why).
-    std::vector<Ring_result> rings;
+    // whose ring could not be assembled (their status says why). A deque:
+    // a whole entry's tens of thousands of rings grow without ever being
+    // moved into a block twice their size.
+    std::deque<Ring_result> rings;
 };
 
 #endif

@@ -51,12 +51,30 @@ struct Ring_result {
     std::string_view descriptor;
     // The coarse class of the descriptor (UNDEFINIED when it is empty).
     Conformation descriptor_class = Conformation::unanalysed;
-    // The ring atoms' names (trimmed), in position order.
-    std::array<std::string, max_ring_size> atom_names;
+    // The ring atoms' names (trimmed), in position order, separated by one
+    // blank (names hold no whitespace); see ring_atom_name.
+    std::string atom_names;
     // Set when the ring's atoms came from the name list and two consecutive
     // ones are not bonded.
     bool unbonded = false;
     Unbonded_atoms unbonded_atoms;
 };
+
+// The name of the ring atom at a position (from 0).
+inline std::string_view ring_atom_name(const Ring_result& ring, std::size_t position) {
+    std::string_view names(ring.atom_names);
+    for (std::size_t p = 0; p < position; ++p) {
+        const std::size_t blank = names.find(' ');
+        if (blank == std::string_view::npos) return std::string_view();
+        names.remove_prefix(blank + 1);
+    }
+    return names.substr(0, names.find(' '));
+}
+
+// Appends a name to the ring's names (in position order).
+inline void add_ring_atom_name(Ring_result& ring, std::string_view name) {
+    if (!ring.atom_names.empty()) ring.atom_names.push_back(' ');
+    ring.atom_names.append(name);
+}
 
 #endif

@@ -29,18 +29,12 @@ std::string unbonded_text(const Ring_result& ring) {
     const Unbonded_atoms& pair = ring.unbonded_atoms;
     char distance[32];
     std::snprintf(distance, sizeof distance, "%.2f", pair.distance);
-    return "not a ring: " + ring.atom_names[pair.first] + "-" + ring.atom_names[pair.second] +
+    return "not a ring: " + std::string(ring_atom_name(ring, pair.first)) + "-" +
+           std::string(ring_atom_name(ring, pair.second)) +
            " not bonded (" + distance + " \u00c5 apart)";
 }
 
-std::string ring_atom_names(const Ring_result& ring) {
-    std::string names;
-    for (std::size_t p = 0; p < ring.size; ++p) {
-        if (p > 0) names += ' ';
-        names += ring.atom_names[p];
-    }
-    return names;
-}
+std::string ring_atom_names(const Ring_result& ring) { return ring.atom_names; }
 
 std::string ring_failure_text(const Ring_result& ring) {
     switch (ring.status) {

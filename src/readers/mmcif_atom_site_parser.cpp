@@ -172,13 +172,10 @@ bool read_int(std::string_view text, int& value) {
 // value as read_short_decimal; false for any other text.
 inline bool read_eight_digit_decimal(const char* line_begin, const char* line_end,
                                      std::string_view text, double& value) {
-    const char* p = text.data();
-    std::size_t size = text.size();
-    const bool negative = size != 0 && *p == '-';
-    if (negative) {
-        ++p;
-        --size;
-    }
+    // No branch on the sign, which differs from row to row.
+    const bool negative = !text.empty() && text[0] == '-';
+    const char* const p = text.data() + negative;
+    const std::size_t size = text.size() - negative;
     if (size == 0 || size > 8 || line_end - line_begin < 8) return false;
     std::uint64_t t = 0;
     if (line_end - p >= 8) {
@@ -214,19 +211,21 @@ inline bool read_eight_digit_decimal(const char* line_begin, const char* line_en
     digits = (((digits & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
               (((digits >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >>
              32;
-    double v = static_cast<double>(static_cast<std::uint32_t>(digits));
-    if (decimals > 0) v /= powers_of_ten[decimals];
-    value = negative ? -v : v;
+    const double magnitude =
+        static_cast<double>(static_cast<std::uint32_t>(digits)) / powers_of_ten[decimals];
+    std::uint64_t bits;
+    std::memcpy(&bits, &magnitude, sizeof bits);
+    bits ^= static_cast<std::uint64_t>(negative) << 63;
+    std::memcpy(&value, &bits, sizeof value);
     return true;
 }
 
 // An integer of at most nine digits after an optional `-`; the same value as
 // read_int, which takes any other text.
 inline bool read_short_int(std::string_view text, int& value) {
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    const bool negative = p != end && *p == '-';
-    if (negative) ++p;
+    const bool negative = !text.empty() && text[0] == '-';
+    const char* p = text.data() + negative;
+    const char* const end = text.data() + text.size();
     if (p == end || end - p > 9) return read_int(text, value);
     int read = 0;
     for (; p != end; ++p) {
@@ -234,7 +233,7 @@ inline bool read_short_int(std::string_view text, int& value) {
         if (d >= 10) return read_int(text, value);
         read = read * 10 + static_cast<int>(d);
     }
-    value = negative ? -read : read;
+    value = (read ^ -static_cast<int>(negative)) + static_cast<int>(negative);
     return true;
 }
 
@@ -607,8 +606,16 @@ void scan_line(const char* b, std::size_t n, Line_scan& scan) {
             unsigned nb, qh, us;
             if (at + 16 <= n) {
                 scan_16(b + at, nb, qh, us);
+            } else if (n >= 16) {
+                // The tail: the line's last 16 bytes, those before `at`
+                // shifted out.
+                scan_16(b + n - 16, nb, qh, us);
+                const unsigned shift = static_cast<unsigned>(at + 16 - n);
+                nb >>= shift;
+                qh >>= shift;
+                us >>= shift;
             } else {
-                // The tail, padded with blanks.
+                // A short line, padded with blanks.
                 char tail[16];
                 std::memset(tail, ' ', sizeof tail);
                 std::memcpy(tail, b + at, n - at);

@@ -204,7 +204,8 @@ inline bool read_eight_digit_decimal(const char* line_begin, const char* line_en
         if (count == 0) return false;
     }
     // Eight digit bytes, the first the most significant: leading '0's.
-    digits = (digits << (8 * (8 - count))) | (zeros >> (8 * count));
+    digits <<= 8 * (8 - count);
+    if (count < 8) digits |= zeros >> (8 * count);
     if ((((digits + ones * 0x46) | (digits - zeros)) & highs) != 0) return false;
     digits -= zeros;
     digits = digits * 10 + (digits >> 8);

@@ -3,6 +3,8 @@
 // and it must hand out whole rows only: the file cut after any of its lines
 // gives a leading part of the rows of the whole file (unless its only row
 // is the one of tag-value pairs, which the cut may complete).
+// The general token reading alone (no one-pass reading of row lines) must
+// give the same rows, statuses and stop lines.
 // The first byte picks the line after which the file is cut.
 #include <cstddef>
 #include <cstdint>
@@ -63,9 +65,9 @@ struct Result {
     std::uint64_t lines;
 };
 
-Result read(std::string_view text) {
+Result read(std::string_view text, bool line_rows = true) {
     Memory_lines lines(text);
-    Mmcif_atom_site_reader<Memory_lines> reader(lines);
+    Mmcif_atom_site_reader<Memory_lines> reader(lines, line_rows);
     Result result;
     Mmcif_atom atom;
     while (reader.next(atom)) {
@@ -88,6 +90,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
     const Result whole = read(text);
+    const Result general = read(text, false);
+    FUZZ_CHECK(general.rows == whole.rows);
+    FUZZ_CHECK(general.status == whole.status);
+    FUZZ_CHECK(general.stop_line == whole.stop_line);
 
     std::vector<std::size_t> line_ends;
     for (std::size_t i = 0; i < text.size(); ++i) {

@@ -166,6 +166,122 @@ bool read_int(std::string_view text, int& value) {
     return true;
 }
 
+// The text of a decimal in a line, `text`, with at most eight digits after
+// an optional `-`: one 8-byte load (the line has the bytes around it), the
+// point taken out, the digits checked and summed a word at a time. The same
+// value as read_short_decimal; false for any other text.
+inline bool read_eight_digit_decimal(const char* line_begin, const char* line_end,
+                                     std::string_view text, double& value) {
+    // No branch on the sign, which differs from row to row.
+    const bool negative = !text.empty() && text[0] == '-';
+    const char* const p = text.data() + negative;
+    const std::size_t size = text.size() - negative;
+    if (size == 0 || size > 8 || line_end - line_begin < 8) return false;
+    std::uint64_t t = 0;
+    if (line_end - p >= 8) {
+        std::memcpy(&t, p, 8);
+    } else {
+        std::memcpy(&t, line_end - 8, 8);
+        t >>= 8 * static_cast<unsigned>(8 - (line_end - p));
+    }
+    if (size < 8) t &= (std::uint64_t{1} << (8 * size)) - 1;
+    constexpr std::uint64_t ones = 0x0101010101010101;
+    constexpr std::uint64_t highs = 0x8080808080808080;
+    constexpr std::uint64_t zeros = 0x3030303030303030;  // '0' in every byte
+    // The lowest flagged byte is the first point.
+    const std::uint64_t x = t ^ (ones * '.');
+    const std::uint64_t points = (x - ones) & ~x & highs;
+    std::uint64_t digits = t;
+    std::size_t count = size;
+    std::size_t decimals = 0;
+    if (points != 0) {
+        const std::size_t point = static_cast<std::size_t>(__builtin_ctzll(points)) / 8;
+        const std::uint64_t before = t & ((std::uint64_t{1} << (8 * point)) - 1);
+        const std::uint64_t after = point == 7 ? 0 : t >> (8 * (point + 1));
+        digits = before | (after << (8 * point));
+        count = size - 1;
+        decimals = size - 1 - point;
+        if (count == 0) return false;
+    }
+    // Eight digit bytes, the first the most significant: leading '0's.
+    digits <<= 8 * (8 - count);
+    if (count < 8) digits |= zeros >> (8 * count);
+    if ((((digits + ones * 0x46) | (digits - zeros)) & highs) != 0) return false;
+    digits -= zeros;
+    digits = digits * 10 + (digits >> 8);
+    digits = (((digits & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
+              (((digits >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >>
+             32;
+    const double magnitude =
+        static_cast<double>(static_cast<std::uint32_t>(digits)) / powers_of_ten[decimals];
+    std::uint64_t bits;
+    std::memcpy(&bits, &magnitude, sizeof bits);
+    bits ^= static_cast<std::uint64_t>(negative) << 63;
+    std::memcpy(&value, &bits, sizeof value);
+    return true;
+}
+
+// An integer of at most nine digits after an optional `-`; the same value as
+// read_int, which takes any other text.
+inline bool read_short_int(std::string_view text, int& value) {
+    const bool negative = !text.empty() && text[0] == '-';
+    const char* p = text.data() + negative;
+    const char* const end = text.data() + text.size();
+    if (p == end || end - p > 9) return read_int(text, value);
+    int read = 0;
+    for (; p != end; ++p) {
+        const unsigned d = static_cast<unsigned>(*p - '0');
+        if (d >= 10) return read_int(text, value);
+        read = read * 10 + static_cast<int>(d);
+    }
+    value = (read ^ -static_cast<int>(negative)) + static_cast<int>(negative);
+    return true;
+}
+
+// A row from its fields: `row` has text(field), the field's text (empty for
+// a null value or a field the loop lacks), and decimal(field, value) and
+// integer(field, value), whether that text is a number and which.
+template <typename Row>
+void fill_atom(Mmcif_atom& atom, const Row& row, bool has_group, std::uint64_t first_line) {
+    atom.group = row.text(Field::f_group);
+    atom.has_group = has_group;
+    atom.atom_name = row.text(Field::f_atom_name);
+    atom.alt_id = row.text(Field::f_alt_id);
+    atom.residue_name = row.text(Field::f_residue_name);
+    atom.chain = row.text(Field::f_chain);
+    atom.insertion_code = row.text(Field::f_insertion_code);
+    atom.element = row.text(Field::f_element);
+
+    atom.residue_number = 0;
+    atom.has_residue_number = row.integer(Field::f_residue_number, atom.residue_number);
+    if (!atom.has_residue_number) atom.residue_number = 0;
+
+    double x = 0.0, y = 0.0, z = 0.0;
+    const bool x_read = row.decimal(Field::f_x, x);
+    const bool y_read = row.decimal(Field::f_y, y);
+    const bool z_read = row.decimal(Field::f_z, z);
+    atom.coordinates = Point_3D(x, y, z);
+    atom.coordinates_read = x_read && y_read && z_read;
+
+    atom.occupancy = 0.0;
+    atom.has_occupancy = row.decimal(Field::f_occupancy, atom.occupancy);
+    atom.b_factor = 0.0;
+    atom.has_b_factor = row.decimal(Field::f_b_factor, atom.b_factor);
+
+    atom.model_number = 1;
+    if (!row.integer(Field::f_model_number, atom.model_number)) atom.model_number = 1;
+
+    atom.line_number = first_line;
+}
+
+// The fields of a row as texts, for fill_atom.
+struct Text_row {
+    const std::string_view* texts;
+    std::string_view text(std::size_t f) const { return texts[f]; }
+    bool decimal(std::size_t f, double& value) const { return read_double(texts[f], value); }
+    bool integer(std::size_t f, int& value) const { return read_int(texts[f], value); }
+};
+
 }  // namespace
 
 bool is_mmcif_start(std::string_view first_significant_line) {
@@ -177,7 +293,7 @@ bool is_mmcif_start(std::string_view first_significant_line) {
     return starts_with_nocase(first_significant_line.substr(i), "data_");
 }
 
-Mmcif_atom_site_parser::Mmcif_atom_site_parser() { reset(); }
+Mmcif_atom_site_parser::Mmcif_atom_site_parser(bool line_rows) : line_rows_on(line_rows) { reset(); }
 
 void Mmcif_atom_site_parser::reset() {
     mode = Mode::before_block;
@@ -195,6 +311,10 @@ void Mmcif_atom_site_parser::reset() {
     loop_has.fill(false);
     slots.fill(Slot{nullptr, 0, 0, false, false});
     row_line = 0;
+    field_column.fill(no_column);
+    row_starts.fill(0);
+    row_start_words = 0;
+    field_start.fill(0);
     pair_slots.fill(Slot{nullptr, 0, 0, false, false});
     pair_has.fill(false);
     pairs_seen = false;
@@ -330,7 +450,13 @@ Mmcif_atom_site_parser::Step Mmcif_atom_site_parser::next(Mmcif_atom& atom) {
             take_text_line();
             continue;
         }
-        if (mode == Mode::atom_rows && take_plain_values()) continue;
+        if (mode == Mode::atom_rows) {
+            if (line_rows_on && column == 0 && pos == 0 && take_line_row(atom)) {
+                clear_storage = true;
+                return Step::row;
+            }
+            if (take_plain_values()) continue;
+        }
         std::string_view text;
         bool quoted = false;
         const Token token = read_token(text, quoted);
@@ -434,6 +560,122 @@ private:
     std::size_t word_count;
     std::size_t index;
     std::uint64_t current;
+};
+
+
+// What one pass over a line of at most 64 * max_line_words bytes finds, bit
+// k of word k / 64 for byte k: which bytes are no blank, and which are a
+// quote or `#` (which matter at a value's start); and whether any byte is
+// `_` (tags and every keyword hold one).
+constexpr std::size_t max_line_words = 8;
+
+struct Line_scan {
+    std::uint64_t non_blank[max_line_words];
+    std::uint64_t quote_or_hash[max_line_words];
+    bool underscore;
+};
+
+#ifdef __SSE2__
+// Bits of 16 bytes at `p`: non-blank, quote or `#`, `_`.
+inline void scan_16(const char* p, unsigned& non_blank, unsigned& quote_or_hash,
+                    unsigned& underscore) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i blank =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')),
+                                  _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t'))),
+                     _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')));
+    const __m128i odd =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\'')),
+                                  _mm_cmpeq_epi8(bytes, _mm_set1_epi8('"'))),
+                     _mm_cmpeq_epi8(bytes, _mm_set1_epi8('#')));
+    non_blank = ~static_cast<unsigned>(_mm_movemask_epi8(blank)) & 0xffffu;
+    quote_or_hash = static_cast<unsigned>(_mm_movemask_epi8(odd));
+    underscore = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('_'))));
+}
+#endif
+
+void scan_line(const char* b, std::size_t n, Line_scan& scan) {
+    const std::size_t word_count = (n + 63) / 64;
+    unsigned underscore = 0;
+    for (std::size_t w = 0; w < word_count; ++w) {
+        std::uint64_t non_blank = 0;
+        std::uint64_t quote_or_hash = 0;
+#ifdef __SSE2__
+        for (std::size_t c = 0; c < 4; ++c) {
+            const std::size_t at = w * 64 + c * 16;
+            if (at >= n) break;
+            unsigned nb, qh, us;
+            if (at + 16 <= n) {
+                scan_16(b + at, nb, qh, us);
+            } else if (n >= 16) {
+                // The tail: the line's last 16 bytes, those before `at`
+                // shifted out.
+                scan_16(b + n - 16, nb, qh, us);
+                const unsigned shift = static_cast<unsigned>(at + 16 - n);
+                nb >>= shift;
+                qh >>= shift;
+                us >>= shift;
+            } else {
+                // A short line, padded with blanks.
+                char tail[16];
+                std::memset(tail, ' ', sizeof tail);
+                std::memcpy(tail, b + at, n - at);
+                scan_16(tail, nb, qh, us);
+            }
+            non_blank |= std::uint64_t{nb} << (c * 16);
+            quote_or_hash |= std::uint64_t{qh} << (c * 16);
+            underscore |= us;
+        }
+#else
+        const std::size_t last = n < w * 64 + 64 ? n : w * 64 + 64;
+        for (std::size_t i = w * 64; i < last; ++i) {
+            const char ch = b[i];
+            const std::uint64_t bit = std::uint64_t{1} << (i % 64);
+            if (!is_blank(ch)) non_blank |= bit;
+            if (ch == '\'' || ch == '"' || ch == '#') quote_or_hash |= bit;
+            if (ch == '_') underscore = 1;
+        }
+#endif
+        scan.non_blank[w] = non_blank;
+        scan.quote_or_hash[w] = quote_or_hash;
+    }
+    scan.underscore = underscore != 0;
+}
+
+// The fields of a row that fills one line, for fill_atom: each value runs
+// from its first byte to the next blank.
+struct Line_row {
+    const char* b;
+    std::size_t n;
+    const std::uint64_t* non_blank;
+    std::size_t word_count;
+    const std::uint16_t* field_column;  // no_column for a field the loop lacks
+    const std::uint16_t* field_start;
+
+    static constexpr std::uint16_t no_column = 0xffff;
+
+    std::string_view text(std::size_t f) const {
+        if (field_column[f] == no_column) return std::string_view();
+        const std::size_t start = field_start[f];
+        std::size_t w = start / 64;
+        std::uint64_t rest = ~non_blank[w] >> (start % 64);
+        std::size_t size = 0;
+        if (rest == 0) {
+            size = 64 - start % 64;
+            while (++w < word_count && non_blank[w] == ~std::uint64_t{0}) size += 64;
+            rest = w < word_count ? ~non_blank[w] : 1;
+        }
+        size += static_cast<std::size_t>(__builtin_ctzll(rest));
+        if (start + size > n) size = n - start;
+        const char* const data = b + start;
+        if (size == 1 && (*data == '?' || *data == '.')) return std::string_view();
+        return std::string_view(data, size);
+    }
+    bool decimal(std::size_t f, double& value) const {
+        const std::string_view t = text(f);
+        return read_eight_digit_decimal(b, b + n, t, value) || read_double(t, value);
+    }
+    bool integer(std::size_t f, int& value) const { return read_short_int(text(f), value); }
 };
 
 }  // namespace
@@ -541,6 +783,55 @@ bool Mmcif_atom_site_parser::take_plain_values_bytewise() {
             return true;
         }
     }
+}
+
+bool Mmcif_atom_site_parser::take_line_row(Mmcif_atom& atom) {
+    const char* const b = line.data();
+    const std::size_t n = line.size();
+    const std::size_t columns = column_field.size();
+    if (n == 0 || n > 64 * max_line_words || b[0] == ';' || columns > 32 * max_line_words) {
+        return false;
+    }
+    Line_scan scan;
+    scan_line(b, n, scan);
+    if (scan.underscore) return false;
+    const std::size_t word_count = (n + 63) / 64;
+    std::uint64_t starts[max_line_words];
+    bool same_starts = word_count == row_start_words;
+    for (std::size_t w = 0; w < word_count; ++w) {
+        const std::uint64_t nb = scan.non_blank[w];
+        const std::uint64_t before = (nb << 1) | (w > 0 ? scan.non_blank[w - 1] >> 63 : 0);
+        starts[w] = nb & ~before;
+        if ((starts[w] & scan.quote_or_hash[w]) != 0) return false;
+        same_starts = same_starts && starts[w] == row_starts[w];
+    }
+    if (!same_starts) {
+        // The first byte of each value, in order: at most one value in two
+        // bytes.
+        std::uint16_t first[32 * max_line_words];
+        std::size_t values = 0;
+        for (std::size_t w = 0; w < word_count; ++w) {
+            const std::size_t base = w * 64;
+            for (std::uint64_t bits = starts[w]; bits != 0; bits &= bits - 1) {
+                first[values++] =
+                    static_cast<std::uint16_t>(base + static_cast<std::size_t>(__builtin_ctzll(bits)));
+            }
+        }
+        if (values != columns) return false;
+        for (std::size_t f = 0; f < field_count; ++f) {
+            field_start[f] = field_column[f] == no_column ? 0 : first[field_column[f]];
+        }
+        for (std::size_t w = 0; w < word_count; ++w) row_starts[w] = starts[w];
+        row_start_words = word_count;
+    }
+
+    static_assert(Line_row::no_column == no_column, "one mark for a field without column");
+    const Line_row row{b, n, scan.non_blank, word_count, field_column.data(), field_start.data()};
+    fill_atom(atom, row, loop_has[f_group], line_number);
+    row_line = line_number;
+    pos = n;
+    have_line = false;
+    return true;
 }
 
 void Mmcif_atom_site_parser::take_text_line() {
@@ -732,6 +1023,11 @@ void Mmcif_atom_site_parser::start_rows() {
             loop_has[f] = true;
         }
     }
+    field_column.fill(no_column);
+    for (std::size_t c = 0; c < column_field.size() && c < no_column; ++c) {
+        if (column_field[c] != no_target) field_column[column_field[c]] = static_cast<std::uint16_t>(c);
+    }
+    row_start_words = 0;
     pairs_seen = false;
     if (!loop_has[f_x] || !loop_has[f_y] || !loop_has[f_z]) {
         finish(Mmcif_status::no_coordinates);
@@ -768,39 +1064,13 @@ void Mmcif_atom_site_parser::keep_partial_row() {
 
 void Mmcif_atom_site_parser::fill(Mmcif_atom& atom, const Slot* values, const bool* present,
                                   std::uint64_t first_line) const {
-    const auto text = [&](std::size_t f) -> std::string_view {
-        if (!present[f]) return std::string_view();
+    std::array<std::string_view, field_count> texts;
+    for (std::size_t f = 0; f < field_count; ++f) {
         const Slot& slot = values[f];
-        if (slot.null) return std::string_view();
-        return std::string_view(slot.stored ? storage.data() + slot.offset : slot.data, slot.size);
-    };
-    atom.group = text(f_group);
-    atom.has_group = present[f_group];
-    atom.atom_name = text(f_atom_name);
-    atom.alt_id = text(f_alt_id);
-    atom.residue_name = text(f_residue_name);
-    atom.chain = text(f_chain);
-    atom.insertion_code = text(f_insertion_code);
-    atom.element = text(f_element);
-
-    atom.residue_number = 0;
-    atom.has_residue_number = read_int(text(f_residue_number), atom.residue_number);
-    if (!atom.has_residue_number) atom.residue_number = 0;
-
-    double x = 0.0, y = 0.0, z = 0.0;
-    const bool x_read = read_double(text(f_x), x);
-    const bool y_read = read_double(text(f_y), y);
-    const bool z_read = read_double(text(f_z), z);
-    atom.coordinates = Point_3D(x, y, z);
-    atom.coordinates_read = x_read && y_read && z_read;
-
-    atom.occupancy = 0.0;
-    atom.has_occupancy = read_double(text(f_occupancy), atom.occupancy);
-    atom.b_factor = 0.0;
-    atom.has_b_factor = read_double(text(f_b_factor), atom.b_factor);
-
-    atom.model_number = 1;
-    if (!read_int(text(f_model_number), atom.model_number)) atom.model_number = 1;
-
-    atom.line_number = first_line;
+        texts[f] = !present[f] || slot.null
+                       ? std::string_view()
+                       : std::string_view(slot.stored ? storage.data() + slot.offset : slot.data,
+                                          slot.size);
+    }
+    fill_atom(atom, Text_row{texts.data()}, present[f_group], first_line);
 }

@@ -59,11 +59,16 @@ enum class Mmcif_status {
 //
 // No allocation per row once the buffers have grown to the longest row that
 // spans lines; a row on one line is handed out as views into that line.
+//
+// A line that holds exactly one whole row of plain values (the archive's
+// layout) is read in one pass over its bytes; every other line goes through
+// the general token reading. Both give the same rows: `line_rows` false
+// turns the one-pass reading off, for tests that compare the two.
 class Mmcif_atom_site_parser {
 public:
     enum class Step { row, need_line, done };
 
-    Mmcif_atom_site_parser();
+    explicit Mmcif_atom_site_parser(bool line_rows = true);
 
     // Forgets everything read, for a new file.
     void reset();
@@ -146,6 +151,15 @@ private:
     bool take_plain_values();
     // The same for a line too long for the mask of its blanks.
     bool take_plain_values_bytewise();
+    // The current line, from its start and at a row's start, as one whole
+    // row into `atom` (true); false, having changed nothing, when the line
+    // is anything else: more or fewer values than the loop has columns, a
+    // quote or `#` at a value's start, a `_` anywhere, `;` first, or more
+    // bytes than the masks hold.
+    bool take_line_row(Mmcif_atom& atom);
+
+    // Whether take_line_row is used; kept by reset().
+    bool line_rows_on;
 
     Mode mode;
     Mmcif_status final_status;
@@ -165,6 +179,18 @@ private:
     std::array<bool, field_count> loop_has;
     std::array<Slot, field_count> slots;
     std::uint64_t row_line;
+    // The column of each field read (no_column for the others), for
+    // take_line_row.
+    static constexpr std::uint16_t no_column = 0xffff;
+    std::array<std::uint16_t, field_count> field_column;
+    // The value starts of the last line that take_line_row read (bit k of
+    // word k / 64 for byte k), in `start_word_count` words, and the first
+    // byte of each field's value there. Files that align their columns have
+    // the same starts on every row; a line with these starts holds exactly
+    // one value per column.
+    std::array<std::uint64_t, 8> row_starts;
+    std::size_t row_start_words;
+    std::array<std::uint16_t, field_count> field_start;
 
     // Tag-value pairs of `_atom_site`, by field and column choice.
     std::array<Slot, 2 * field_count> pair_slots;

@@ -29,7 +29,10 @@
 template <typename Source>
 class Mmcif_atom_site_reader {
 public:
-    explicit Mmcif_atom_site_reader(Source& source) : source(source) {}
+    // `line_rows`: see Mmcif_atom_site_parser; false only to compare the
+    // general token reading with the one-pass reading of row lines.
+    explicit Mmcif_atom_site_reader(Source& source, bool line_rows = true)
+        : source(source), parser(line_rows) {}
 
     // The next row; false once the reading is over, and then status() is
     // no longer `reading`.

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -413,6 +414,78 @@ TEST(MmcifReader, TextThatIsNoNumberLeavesCoordinatesUnread) {
         EXPECT_FALSE(r.rows[0].coordinates_read) << text;
         EXPECT_EQ(r.rows[0].x, 1.0) << text;
     }
+}
+
+// Every field of two readings, doubles bit for bit; "" when they agree.
+std::string difference(const Mmcif_reading& a, const Mmcif_reading& b) {
+    if (a.status != b.status) return "status";
+    if (a.stop_line != b.stop_line) return "stop line";
+    if (a.rows.size() != b.rows.size()) return "row count";
+    const auto same = [](double x, double y) { return std::memcmp(&x, &y, sizeof x) == 0; };
+    for (std::size_t i = 0; i < a.rows.size(); ++i) {
+        const testing_support::Mmcif_row& x = a.rows[i];
+        const testing_support::Mmcif_row& y = b.rows[i];
+        const bool equal =
+            x.group == y.group && x.atom_name == y.atom_name && x.alt_id == y.alt_id &&
+            x.residue_name == y.residue_name && x.chain == y.chain &&
+            x.insertion_code == y.insertion_code && x.element == y.element &&
+            x.has_group == y.has_group && x.residue_number == y.residue_number &&
+            x.has_residue_number == y.has_residue_number && same(x.x, y.x) && same(x.y, y.y) &&
+            same(x.z, y.z) && x.coordinates_read == y.coordinates_read &&
+            same(x.occupancy, y.occupancy) && x.has_occupancy == y.has_occupancy &&
+            same(x.b_factor, y.b_factor) && x.has_b_factor == y.has_b_factor &&
+            x.model_number == y.model_number && x.line_number == y.line_number;
+        if (!equal) return "row " + std::to_string(i);
+    }
+    return "";
+}
+
+// The one-pass reading of lines that hold one row must give what the
+// general token reading gives, on every line shape that it takes or leaves.
+TEST(MmcifReader, RowLinesReadAsTheGeneralTokenReadingReadsThem) {
+    const std::string long_value(70, 'Q');
+    const std::string wide(600, ' ');
+    const std::vector<std::string> rows = {
+        // Aligned columns: the same value starts, other value ends.
+        "ATOM   N    MET A 1    -1.5     2.25     3\n"
+        "ATOM   CA   MET A 1    -12.125  2        -0.000\n"
+        "HETATM C1   NAG B 902  12345.678 -0.5    7.\n",
+        // Starts that move from row to row; tabs and a CR inside the line.
+        "ATOM N MET A 1 1 2 3\nATOM\tCA  MET A -7 .5 -.5 +4\nATOM C\rMET A 2 1e2 3(1) 9.\n",
+        // Nulls, quotes inside values, '#' and ';' inside values.
+        "ATOM ? . A ? ? 1 2\nATOM O5' DA A 3 1 2 3\nATOM a#b x;y A 4 1 2 3\n",
+        // What only the general reading takes: quotes, comments, text fields,
+        // keywords and tags, several rows on a line, rows that span lines.
+        "ATOM 'C 1' \"MET\" A 1 1 2 3 # note\nATOM N MET A 1 1 2 3 ATOM N MET A 2 4 5 6\n"
+        "ATOM N MET\nA 1 1 2 3\n;text\n;\nMET A 1 1 2 3\nATOM N MET A data_ 1 2 3\n"
+        "ATOM N MET A 1 1 2 #3\n4\nATOM N_1 MET A 1 1 2 3\n",
+        // Values across the 64-byte words of the masks, a line past them,
+        // digits past the word-at-a-time reading, numbers at the line end.
+        "ATOM " + long_value + " MET A 1 1.25 2 3\n" + "ATOM N MET A 1" + wide + "1 2 3\n" +
+            "ATOM N MET A 123456789012 123456789.5 -0.123456789 12345678\n" +
+            "ATOM N MET A 1 1 2 3.5\nATOM N MET A 1 1 2 -7\n",
+        // A row cut short by the end of the file.
+        "ATOM N MET A 1 1 2 3\nATOM N MET A 1 1 2\n",
+    };
+    for (const std::string& text : rows) {
+        const std::string file = with_short_loop(text);
+        EXPECT_EQ(difference(read_text(file, true), read_text(file, false)), "") << text;
+    }
+    // Every real file of the tests, whole.
+    std::size_t real_rows = 0;
+    const std::filesystem::path root = std::filesystem::path(RINGCONF_SOURCE_DIR) / "tests/data/mmcif";
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        const std::string path = entry.path().string();
+        if (path.find(".cif") == std::string::npos) continue;
+        Line_reader fast_lines;
+        Line_reader general_lines;
+        ASSERT_TRUE(fast_lines.open(path)) << path;
+        ASSERT_TRUE(general_lines.open(path)) << path;
+        const Mmcif_reading fast = read_rows(fast_lines, true);
+        real_rows += fast.rows.size();
+        EXPECT_EQ(difference(fast, read_rows(general_lines, false)), "") << path;
+    }
+    EXPECT_GT(real_rows, 50000u);
 }
 
 TEST(MmcifStart, FirstSignificantLineOpensADataBlock) {

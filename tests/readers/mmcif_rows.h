@@ -85,9 +85,9 @@ struct Mmcif_reading {
 };
 
 template <typename Source>
-Mmcif_reading read_rows(Source& source) {
+Mmcif_reading read_rows(Source& source, bool line_rows = true) {
     Mmcif_reading result;
-    Mmcif_atom_site_reader<Source> reader(source);
+    Mmcif_atom_site_reader<Source> reader(source, line_rows);
     Mmcif_atom atom;
     while (reader.next(atom)) result.rows.push_back(copy_row(atom));
     result.status = reader.status();
@@ -97,9 +97,9 @@ Mmcif_reading read_rows(Source& source) {
     return result;
 }
 
-inline Mmcif_reading read_text(const std::string& text) {
+inline Mmcif_reading read_text(const std::string& text, bool line_rows = true) {
     String_lines lines(text);
-    return read_rows(lines);
+    return read_rows(lines, line_rows);
 }
 
 }  // namespace testing_support

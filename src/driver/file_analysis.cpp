@@ -30,6 +30,7 @@ void describe_ring(Ring_type type, Ring_result& ring) {
 
 File_analyser::File_analyser(const Analysis_setup& setup_) : setup(setup_) {
     residue_interest.set_residue_names(*setup.names);
+    residue_rows.set_residue_names(*setup.names);
 }
 
 File_outcome File_analyser::analyse(const std::string& path) {
@@ -86,9 +87,11 @@ void File_analyser::read_ligand(File_outcome& outcome) {
             // The first record has named the ligand (as it stands, blanks
             // included): from now on only its ring atoms matter.
             first = false;
-            ligand_interest.set_atom_names(setup.names->find(atom.residue_name),
-                                           ring_size(setup.ring_type));
+            const Ring_names* ligand = setup.names->find(atom.residue_name);
+            ligand_interest.set_atom_names(ligand, ring_size(setup.ring_type));
+            ligand_rows.set_atom_names(ligand, ring_size(setup.ring_type));
             reader.set_interest(&ligand_interest);
+            reader.set_row_interest(&ligand_rows);
         }
     }
     note_end(outcome);
@@ -120,7 +123,10 @@ void File_analyser::read_every_residue(File_outcome& outcome) {
     Atom atom;
     Record_problem problem = Record_problem::none;
     // Detection searches every residue: no record may be passed over.
-    if (!setup.detect) reader.set_interest(&residue_interest);
+    if (!setup.detect) {
+        reader.set_interest(&residue_interest);
+        reader.set_row_interest(&residue_rows);
+    }
     while (reader.next(atom, problem)) {
         note_problem(outcome, problem, atom);
         residues.add(atom);

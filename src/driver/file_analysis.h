@@ -7,6 +7,7 @@
 #include "model/file_outcome.h"
 #include "model/name_table.h"
 #include "model/ring_type.h"
+#include "readers/mmcif_row_interest.h"
 #include "readers/pdb_record_interest.h"
 #include "readers/structure_reader.h"
 
@@ -52,6 +53,8 @@ private:
     // for the reading messages.
     Pdb_record_interest ligand_interest;
     Pdb_record_interest residue_interest;
+    Mmcif_row_interest ligand_rows;
+    Mmcif_row_interest residue_rows;
 };
 
 #endif

@@ -242,7 +242,8 @@ inline bool read_short_int(std::string_view text, int& value) {
 // a null value or a field the loop lacks), and decimal(field, value) and
 // integer(field, value), whether that text is a number and which.
 template <typename Row>
-void fill_atom(Mmcif_atom& atom, const Row& row, bool has_group, std::uint64_t first_line) {
+void fill_atom(Mmcif_atom& atom, const Row& row, bool has_group, std::uint64_t first_line,
+               bool occupancy_and_b) {
     atom.group = row.text(Field::f_group);
     atom.has_group = has_group;
     atom.atom_name = row.text(Field::f_atom_name);
@@ -264,9 +265,9 @@ void fill_atom(Mmcif_atom& atom, const Row& row, bool has_group, std::uint64_t f
     atom.coordinates_read = x_read && y_read && z_read;
 
     atom.occupancy = 0.0;
-    atom.has_occupancy = row.decimal(Field::f_occupancy, atom.occupancy);
     atom.b_factor = 0.0;
-    atom.has_b_factor = row.decimal(Field::f_b_factor, atom.b_factor);
+    atom.has_occupancy = occupancy_and_b && row.decimal(Field::f_occupancy, atom.occupancy);
+    atom.has_b_factor = occupancy_and_b && row.decimal(Field::f_b_factor, atom.b_factor);
 
     atom.model_number = 1;
     if (!row.integer(Field::f_model_number, atom.model_number)) atom.model_number = 1;
@@ -296,6 +297,8 @@ bool is_mmcif_start(std::string_view first_significant_line) {
 Mmcif_atom_site_parser::Mmcif_atom_site_parser(bool line_rows) : line_rows_on(line_rows) { reset(); }
 
 void Mmcif_atom_site_parser::reset() {
+    have_first_model = false;
+    several_models = false;
     mode = Mode::before_block;
     final_status = Mmcif_status::reading;
     line = std::string_view();
@@ -424,6 +427,7 @@ Mmcif_atom_site_parser::Step Mmcif_atom_site_parser::next(Mmcif_atom& atom) {
         if (row_ready) {
             row_ready = false;
             fill(atom, slots.data(), loop_has.data(), row_line);
+            note_model(atom.is_record(), atom.model_number);
             clear_storage = true;
             return Step::row;
         }
@@ -437,6 +441,7 @@ Mmcif_atom_site_parser::Step Mmcif_atom_site_parser::next(Mmcif_atom& atom) {
                 values[f] = pair_slots[chosen];
             }
             fill(atom, values.data(), present.data(), pairs_line);
+            note_model(atom.is_record(), atom.model_number);
             clear_storage = true;
             return Step::row;
         }
@@ -451,9 +456,14 @@ Mmcif_atom_site_parser::Step Mmcif_atom_site_parser::next(Mmcif_atom& atom) {
             continue;
         }
         if (mode == Mode::atom_rows) {
-            if (line_rows_on && column == 0 && pos == 0 && take_line_row(atom)) {
-                clear_storage = true;
-                return Step::row;
+            if (line_rows_on && column == 0 && pos == 0) {
+                const Line_row_taken taken = take_line_row(atom);
+                if (taken == Line_row_taken::row) {
+                    note_model(atom.is_record(), atom.model_number);
+                    clear_storage = true;
+                    return Step::row;
+                }
+                if (taken == Line_row_taken::passed_over) continue;
             }
             if (take_plain_values()) continue;
         }
@@ -785,16 +795,16 @@ bool Mmcif_atom_site_parser::take_plain_values_bytewise() {
     }
 }
 
-bool Mmcif_atom_site_parser::take_line_row(Mmcif_atom& atom) {
+Mmcif_atom_site_parser::Line_row_taken Mmcif_atom_site_parser::take_line_row(Mmcif_atom& atom) {
     const char* const b = line.data();
     const std::size_t n = line.size();
     const std::size_t columns = column_field.size();
     if (n == 0 || n > 64 * max_line_words || b[0] == ';' || columns > 32 * max_line_words) {
-        return false;
+        return Line_row_taken::no;
     }
     Line_scan scan;
     scan_line(b, n, scan);
-    if (scan.underscore) return false;
+    if (scan.underscore) return Line_row_taken::no;
     const std::size_t word_count = (n + 63) / 64;
     std::uint64_t starts[max_line_words];
     bool same_starts = word_count == row_start_words;
@@ -802,7 +812,7 @@ bool Mmcif_atom_site_parser::take_line_row(Mmcif_atom& atom) {
         const std::uint64_t nb = scan.non_blank[w];
         const std::uint64_t before = (nb << 1) | (w > 0 ? scan.non_blank[w - 1] >> 63 : 0);
         starts[w] = nb & ~before;
-        if ((starts[w] & scan.quote_or_hash[w]) != 0) return false;
+        if ((starts[w] & scan.quote_or_hash[w]) != 0) return Line_row_taken::no;
         same_starts = same_starts && starts[w] == row_starts[w];
     }
     if (!same_starts) {
@@ -817,7 +827,7 @@ bool Mmcif_atom_site_parser::take_line_row(Mmcif_atom& atom) {
                     static_cast<std::uint16_t>(base + static_cast<std::size_t>(__builtin_ctzll(bits)));
             }
         }
-        if (values != columns) return false;
+        if (values != columns) return Line_row_taken::no;
         for (std::size_t f = 0; f < field_count; ++f) {
             field_start[f] = field_column[f] == no_column ? 0 : first[field_column[f]];
         }
@@ -827,10 +837,58 @@ bool Mmcif_atom_site_parser::take_line_row(Mmcif_atom& atom) {
 
     static_assert(Line_row::no_column == no_column, "one mark for a field without column");
     const Line_row row{b, n, scan.non_blank, word_count, field_column.data(), field_start.data()};
-    fill_atom(atom, row, loop_has[f_group], line_number);
+    if (row_interest != nullptr && passes_over(row)) {
+        pos = n;
+        have_line = false;
+        return Line_row_taken::passed_over;
+    }
+    fill_atom(atom, row, loop_has[f_group], line_number, occupancy_and_b);
     row_line = line_number;
     pos = n;
     have_line = false;
+    return Line_row_taken::row;
+}
+
+namespace {
+
+// Whether the text is a decimal of the plain form -?digits.digits (at most
+// 15 digits), which the number reader always reads; other texts are left to
+// the reader itself.
+bool is_plain_decimal(std::string_view text) {
+    std::size_t i = !text.empty() && text[0] == '-' ? 1 : 0;
+    std::size_t digits = 0;
+    bool point = false;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            ++digits;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    return digits > 0 && digits <= 15 && point && text.back() != '.' &&
+           text[text[0] == '-' ? 1 : 0] != '.';
+}
+
+}  // namespace
+
+template <typename Row>
+bool Mmcif_atom_site_parser::passes_over(const Row& row) {
+    if (row_interest->wanted(row.text(f_residue_name), row.text(f_atom_name))) return false;
+    // A row whose coordinates do not read is handed out: its reader says so.
+    // Plain decimals always read; anything else is read to know.
+    double value;
+    for (const std::size_t f : {std::size_t{f_x}, std::size_t{f_y}, std::size_t{f_z}}) {
+        if (!is_plain_decimal(row.text(f)) && !row.decimal(f, value)) return false;
+    }
+    const std::string_view group = row.text(f_group);
+    const bool is_record =
+        !loop_has[f_group] || group == "ATOM" || group == "HETATM";
+    int model = 1;
+    if (!row.integer(f_model_number, model)) model = 1;
+    note_model(is_record, model);
     return true;
 }
 
@@ -1072,5 +1130,5 @@ void Mmcif_atom_site_parser::fill(Mmcif_atom& atom, const Slot* values, const bo
                        : std::string_view(slot.stored ? storage.data() + slot.offset : slot.data,
                                           slot.size);
     }
-    fill_atom(atom, Text_row{texts.data()}, present[f_group], first_line);
+    fill_atom(atom, Text_row{texts.data()}, present[f_group], first_line, occupancy_and_b);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "readers/mmcif_atom.h"
+#include "readers/mmcif_row_interest.h"
 
 // How the reading of an mmCIF file's `_atom_site` rows ended.
 enum class Mmcif_status {
@@ -69,6 +70,21 @@ public:
     enum class Step { row, need_line, done };
 
     explicit Mmcif_atom_site_parser(bool line_rows = true);
+
+    // Whether rows carry occupancy and B-factor (on by default); a reader
+    // that needs neither saves two number conversions a row.
+    void read_occupancy_and_b_factor(bool read) { occupancy_and_b = read; }
+
+    // Rows the interest does not want, and whose coordinates read, are
+    // passed over instead of handed out (rows on one line of their own;
+    // others are handed out all the same). Null: every row is handed out.
+    // Kept across reset(); the interest must outlive its use.
+    void set_row_interest(const Mmcif_row_interest* interest) { row_interest = interest; }
+
+    // Whether the coordinate records (rows whose group is ATOM or HETATM,
+    // or every row without a group column), handed out or passed over,
+    // carried more than one model number so far.
+    bool models_differ() const { return several_models; }
 
     // Forgets everything read, for a new file.
     void reset();
@@ -156,10 +172,32 @@ private:
     // is anything else: more or fewer values than the loop has columns, a
     // quote or `#` at a value's start, a `_` anywhere, `;` first, or more
     // bytes than the masks hold.
-    bool take_line_row(Mmcif_atom& atom);
+    // A row that fills the current line: handed out, passed over (see
+    // set_row_interest), or not taken (the general reading takes it).
+    enum class Line_row_taken { no, row, passed_over };
+    Line_row_taken take_line_row(Mmcif_atom& atom);
+    // Whether the interest lets the row be passed over (noting its model).
+    template <typename Row>
+    bool passes_over(const Row& row);
 
     // Whether take_line_row is used; kept by reset().
     bool line_rows_on;
+    bool occupancy_and_b = true;
+    const Mmcif_row_interest* row_interest = nullptr;
+    // The model number of the first coordinate record, and whether another
+    // one came.
+    int first_model = 0;
+    bool have_first_model = false;
+    bool several_models = false;
+    void note_model(bool is_record, int model) {
+        if (!is_record) return;
+        if (!have_first_model) {
+            first_model = model;
+            have_first_model = true;
+        } else if (model != first_model) {
+            several_models = true;
+        }
+    }
 
     Mode mode;
     Mmcif_status final_status;

@@ -18,7 +18,7 @@ bool Structure_reader::open(const std::string& path) {
     saw_model = false;
     mmcif = false;
     has_pending = false;
-    have_first_model = false;
+    parser.set_row_interest(nullptr);
     interest = nullptr;
     if (path.find('\0') != std::string::npos) return false;
     if (!lines.open(path)) return false;
@@ -92,12 +92,6 @@ bool Structure_reader::next_mmcif(Atom& atom, Record_problem& problem) {
         atom.residue_number = row.has_residue_number ? row.residue_number : 0;
         atom.model = row.model_number;
         atom.name_in_pdb_columns = false;
-        if (!have_first_model) {
-            first_model = row.model_number;
-            have_first_model = true;
-        } else if (row.model_number != first_model) {
-            saw_model = true;
-        }
         problem = row.coordinates_read ? Record_problem::none : Record_problem::bad_coordinates;
         return true;
     }

@@ -34,7 +34,7 @@ public:
         mmcif_without_coordinates,
     };
 
-    Structure_reader() = default;
+    Structure_reader() { parser.read_occupancy_and_b_factor(false); }
     Structure_reader(const Structure_reader&) = delete;
     Structure_reader& operator=(const Structure_reader&) = delete;
 
@@ -66,6 +66,10 @@ public:
     // out, as after open(). The interest must outlive its use. mmCIF rows
     // are all handed out.
     void set_interest(const Pdb_record_interest* interest_) { interest = interest_; }
+    // The same for mmCIF rows.
+    void set_row_interest(const Mmcif_row_interest* interest_) {
+        parser.set_row_interest(interest_);
+    }
 
     // After the last record: how the reading ended, and the line number that
     // goes with it (the last complete line for gzip damage, the line where
@@ -76,7 +80,7 @@ public:
 
     // Whether the file has MODEL records (PDB) or more than one model
     // number (mmCIF), so far.
-    bool has_models() const { return saw_model; }
+    bool has_models() const { return mmcif ? parser.models_differ() : saw_model; }
     void close() { lines.close(); }
 
 private:
@@ -109,9 +113,6 @@ private:
     bool mmcif = false;
     Mmcif_atom_site_parser parser;
     Mmcif_atom row;
-    // The model number of the first mmCIF row.
-    std::int32_t first_model = 0;
-    bool have_first_model = false;
 };
 
 #endif

@@ -32,26 +32,33 @@ struct Job {
 // adds jobs and takes finished ones off the front) and the workers.
 class Job_queue {
 public:
-    explicit Job_queue(std::size_t limit_) : limit(limit_) {}
+    // `helper` is the calling thread's analyser: while it waits, it
+    // analyses jobs no worker has taken yet, so that files too small to be
+    // worth a hand-over cost no more than on one thread.
+    Job_queue(std::size_t limit_, File_analyser& helper_) : limit(limit_), helper(helper_) {}
 
     // Adds a job; waits while `limit` jobs are in flight, handing finished
-    // front jobs to the sink meanwhile.
-    void add(std::string path, const Outcome_sink& sink) {
+    // front jobs to the sink meanwhile. Returns whether no worker was free
+    // to take it (so that one more would help).
+    bool add(std::string path, const Outcome_sink& sink) {
         std::unique_lock<std::mutex> lock(mutex);
         while (jobs.size() >= limit) {
-            if (!deliver_front(lock, sink)) changed.wait(lock);
+            if (!deliver_front(lock, sink) && !help(lock)) wait_for_change(lock);
         }
         jobs.push_back(std::make_unique<Job>());
         jobs.back()->path = std::move(path);
         pending.push_back(jobs.back().get());
+        const bool none_free = idle == 0;
+        lock.unlock();
         work.notify_one();
+        return none_free;
     }
 
     // Hands every job to the sink, waiting for each in turn.
     void drain(const Outcome_sink& sink) {
         std::unique_lock<std::mutex> lock(mutex);
         while (!jobs.empty()) {
-            if (!deliver_front(lock, sink)) changed.wait(lock);
+            if (!deliver_front(lock, sink) && !help(lock)) wait_for_change(lock);
         }
     }
 
@@ -59,7 +66,9 @@ public:
     // and empty.
     Job* take() {
         std::unique_lock<std::mutex> lock(mutex);
+        ++idle;
         work.wait(lock, [this] { return !pending.empty() || closed; });
+        --idle;
         if (pending.empty()) return nullptr;
         Job* job = pending.front();
         pending.pop_front();
@@ -67,11 +76,13 @@ public:
     }
 
     void finished(Job* job) {
+        bool wake;
         {
             std::lock_guard<std::mutex> lock(mutex);
             job->done = true;
+            wake = waiting;
         }
-        changed.notify_all();
+        if (wake) changed.notify_one();
     }
 
     void close() {
@@ -83,6 +94,26 @@ public:
     }
 
 private:
+    // Analyses the oldest job no worker has taken, on the calling thread
+    // (without the lock); false when there is none.
+    bool help(std::unique_lock<std::mutex>& lock) {
+        if (pending.empty()) return false;
+        Job* job = pending.front();
+        pending.pop_front();
+        lock.unlock();
+        job->outcome = helper.analyse(job->path);
+        lock.lock();
+        job->done = true;
+        return true;
+    }
+
+    // Waits for a worker to finish a job.
+    void wait_for_change(std::unique_lock<std::mutex>& lock) {
+        waiting = true;
+        changed.wait(lock);
+        waiting = false;
+    }
+
     // Hands the front job to the sink if it is done (without the lock, so
     // that workers go on meanwhile); false when it is not done yet.
     bool deliver_front(std::unique_lock<std::mutex>& lock, const Outcome_sink& sink) {
@@ -97,6 +128,11 @@ private:
     }
 
     std::size_t limit;
+    File_analyser& helper;
+    // The calling thread waits on `changed`.
+    bool waiting = false;
+    // Workers waiting for a job.
+    std::size_t idle = 0;
     std::mutex mutex;
     std::condition_variable work;
     std::condition_variable changed;
@@ -126,7 +162,7 @@ void analyse_list(std::istream& list, unsigned jobs, const Analysis_setup& setup
         return;
     }
 
-    Job_queue queue(2 * static_cast<std::size_t>(jobs));
+    Job_queue queue(2 * static_cast<std::size_t>(jobs), here);
     std::vector<std::thread> workers;
     workers.reserve(jobs);
     const auto worker = [&queue, &setup] {
@@ -138,9 +174,12 @@ void analyse_list(std::istream& list, unsigned jobs, const Analysis_setup& setup
     };
     while (std::getline(list, path)) {
         if (readable_concurrently(path)) {
-            // Workers start as files come: a short list starts few.
-            if (workers.size() < jobs) workers.emplace_back(worker);
-            queue.add(std::move(path), sink);
+            // A worker more starts only when a file finds none free: short
+            // lists and files too small to keep several busy start few.
+            if (workers.empty()) workers.emplace_back(worker);
+            if (queue.add(std::move(path), sink) && workers.size() < jobs) {
+                workers.emplace_back(worker);
+            }
         } else {
             queue.drain(sink);
             sink(path, here.analyse(path));

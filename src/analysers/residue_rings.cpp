@@ -78,11 +78,10 @@ void Residue_rings::keep(Residue& residue, const Atom& atom, std::uint8_t positi
     if (residue.atoms.empty() && residue.names != nullptr) {
         // A listed residue keeps about one atom per ring position.
         residue.atoms.reserve(size);
-        residue.text.reserve(size * (name.size() + element.size()));
     }
-    const auto at = static_cast<std::uint32_t>(residue.text.size());
-    residue.text.append(name);
-    residue.text.append(element);
+    const std::uint64_t at = text.size();
+    text.append(name);
+    text.append(element);
     residue.atoms.push_back({atom.coordinates, at, static_cast<std::uint8_t>(name.size()),
                              static_cast<std::uint8_t>(element.size()), position,
                              alt_letter(atom.alt_location), atom.name_in_pdb_columns});
@@ -105,12 +104,12 @@ void Residue_rings::add(const Atom& atom) {
 }
 
 void Residue_rings::assemble(Residue& residue, std::deque<Ring_result>& rings) const {
-    const auto name_of = [&residue](const Kept_atom& atom) {
-        return std::string_view(residue.text).substr(atom.text_at, atom.name_length);
+    const auto name_of = [this](const Kept_atom& atom) {
+        return std::string_view(text).substr(atom.text_at, atom.name_length);
     };
-    const auto element_of = [&residue](const Kept_atom& atom) {
-        return std::string_view(residue.text).substr(atom.text_at + atom.name_length,
-                                                     atom.element_length);
+    const auto element_of = [this](const Kept_atom& atom) {
+        return std::string_view(text).substr(atom.text_at + atom.name_length,
+                                             atom.element_length);
     };
     // The conformers: every letter among the ring atoms, or only the blank.
     std::array<bool, 256> letters{};
@@ -133,7 +132,7 @@ void Residue_rings::assemble(Residue& residue, std::deque<Ring_result>& rings) c
             if (atom.alt_location != ' ' && atom.alt_location != conformer) continue;
             if (filled[atom.position] != nullptr) {
                 ring.status = Ring_status::atom_twice;
-                ring.atom_name.assign(strip_view(name_of(atom)));
+                ring.atom_names.assign(strip_view(name_of(atom)));
                 break;
             }
             filled[atom.position] = &atom;
@@ -160,12 +159,12 @@ void Residue_rings::assemble(Residue& residue, std::deque<Ring_result>& rings) c
 
 void Residue_rings::search(Residue& residue, Ring_finder& finder,
                            std::deque<Ring_result>& rings) {
-    const std::string_view text(residue.text);
     detection_atoms.clear();
     for (const Kept_atom& atom : residue.atoms) {
-        detection_atoms.push_back({text.substr(atom.text_at, atom.name_length),
+        const std::string_view kept(text);
+        detection_atoms.push_back({kept.substr(atom.text_at, atom.name_length),
                                    atom.name_in_pdb_columns,
-                                   text.substr(atom.text_at + atom.name_length, atom.element_length),
+                                   kept.substr(atom.text_at + atom.name_length, atom.element_length),
                                    atom.alt_location, atom.point});
     }
     found.clear();
@@ -197,4 +196,5 @@ void Residue_rings::finish(std::deque<Ring_result>& rings, Ring_finder& finder) 
         }
         residues.pop_front();
     }
+    text = {};
 }

@@ -44,10 +44,10 @@ public:
 
 private:
     // An atom kept for a residue: its name and element field are in the
-    // residue's text, from `text_at` on (the name, then the element).
+    // shared text, from `text_at` on (the name, then the element).
     struct Kept_atom {
         Point_3D point;
-        std::uint32_t text_at;
+        std::uint64_t text_at;
         std::uint8_t name_length;
         std::uint8_t element_length;
         // Listed residues: the ring position the name fills.
@@ -60,7 +60,6 @@ private:
         // nullptr: the rings are searched for.
         const Ring_names* names;
         std::vector<Kept_atom> atoms;
-        std::string text;
     };
 
     // The residue of the record, registered on its first record; -1 when
@@ -77,6 +76,8 @@ private:
     // each go as soon as its rings are made.
     std::deque<Residue> residues;
     std::unordered_map<std::string, std::uint32_t> index;
+    // The names and element fields of every kept atom, one after another.
+    std::string text;
     // The key of the last record's residue and what it gave: records of one
     // residue nearly always follow one another.
     std::string key;

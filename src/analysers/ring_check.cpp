@@ -11,5 +11,6 @@ void check_listed_ring(Ring_result& ring, const std::array<Listed_atom, max_ring
     const std::optional<Unbonded_pair> pair = first_unbonded_pair(ring_atoms.data(), ring.size);
     if (!pair) return;
     ring.unbonded = true;
-    ring.unbonded_atoms = {pair->first, pair->second, pair->distance};
+    ring.unbonded_atoms = {pair->distance, static_cast<std::uint8_t>(pair->first),
+                           static_cast<std::uint8_t>(pair->second)};
 }

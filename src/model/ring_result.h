@@ -18,7 +18,7 @@ constexpr std::size_t max_ring_size = 6;
 // Whether a ring could be assembled from the residue's atoms.
 enum class Ring_status : std::uint8_t {
     ok,
-    // A ring position filled twice in one conformer (`atom_name` says by
+    // A ring position filled twice in one conformer (`atom_names` says by
     // which name).
     atom_twice,
     // A ring position no atom of the conformer fills.
@@ -28,36 +28,37 @@ enum class Ring_status : std::uint8_t {
 // Two consecutive ring atoms of a listed ring that are too far apart to be
 // bonded: the listed atoms do not form a ring.
 struct Unbonded_atoms {
+    double distance = 0.0;
     // Ring positions from 0; `second` is first + 1, or 0 for the pair that
     // closes the ring.
-    std::size_t first = 0;
-    std::size_t second = 0;
-    double distance = 0.0;
+    std::uint8_t first = 0;
+    std::uint8_t second = 0;
 };
 
 // One analysed ring: its points in name-list order, where it comes from,
-// the conformation the rules gave it and its Cremer-Pople description.
+// the conformation the rules gave it and its Cremer-Pople description. A
+// whole entry gives tens of thousands, all kept until its report is
+// written: the fields are laid out without padding (about 400 bytes).
 struct Ring_result {
-    Ring_status status = Ring_status::ok;
-    // For atom_twice: the atom name found twice.
-    std::string atom_name;
     std::array<Point_3D, max_ring_size> points;
-    std::size_t size = 0;
     Residue_id residue;
-    Conformation conformation = Conformation::unanalysed;
     Puckering puckering{};
     // The nearest canonical conformation's code ("4C1", "E2", "planar"), a
     // view of a constant text; empty when the ring's points are degenerate.
     std::string_view descriptor;
+    // The ring atoms' names (trimmed), in position order, separated by one
+    // blank (names hold no whitespace); see ring_atom_name. For atom_twice:
+    // the atom name found twice.
+    std::string atom_names;
+    // Set (unbonded) when the ring's atoms came from the name list and two
+    // consecutive ones are not bonded.
+    Unbonded_atoms unbonded_atoms;
+    bool unbonded = false;
+    Ring_status status = Ring_status::ok;
+    Conformation conformation = Conformation::unanalysed;
     // The coarse class of the descriptor (UNDEFINIED when it is empty).
     Conformation descriptor_class = Conformation::unanalysed;
-    // The ring atoms' names (trimmed), in position order, separated by one
-    // blank (names hold no whitespace); see ring_atom_name.
-    std::string atom_names;
-    // Set when the ring's atoms came from the name list and two consecutive
-    // ones are not bonded.
-    bool unbonded = false;
-    Unbonded_atoms unbonded_atoms;
+    std::uint8_t size = 0;
 };
 
 // The name of the ring atom at a position (from 0).

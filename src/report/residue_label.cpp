@@ -39,7 +39,7 @@ std::string ring_atom_names(const Ring_result& ring) { return ring.atom_names; }
 std::string ring_failure_text(const Ring_result& ring) {
     switch (ring.status) {
         case Ring_status::atom_twice:
-            return ring.atom_name + texts::atom_twice;
+            return ring.atom_names + texts::atom_twice;
         case Ring_status::missing_atoms:
             return texts::missing_atoms;
         case Ring_status::ok:

@@ -33,6 +33,13 @@ Residue_rings::Residue_rings(const Name_table& names_, std::size_t ring_size, bo
     : names(names_), size(ring_size), detect(detect_) {}
 
 std::int64_t Residue_rings::residue_of(const Atom& atom) {
+    // Records of one residue nearly always follow one another: the fields
+    // of the last record's residue are compared first, as they stand.
+    if (have_last && atom.residue_number == last.residue_number && atom.model == last.model &&
+        atom.residue_name == last.residue_name && atom.chain == last.chain &&
+        atom.insertion_code == last.insertion_code) {
+        return last_residue;
+    }
     key.clear();
     append_int(key, atom.model);
     append_int(key, atom.residue_number);
@@ -41,7 +48,6 @@ std::int64_t Residue_rings::residue_of(const Atom& atom) {
     key.append(atom.insertion_code);
     key.push_back('\0');
     key.append(atom.residue_name);
-    if (have_last && key == last_key) return last_residue;
 
     std::int64_t residue = -1;
     const auto known = index.find(key);
@@ -63,7 +69,11 @@ std::int64_t Residue_rings::residue_of(const Atom& atom) {
             index.emplace(key, static_cast<std::uint32_t>(residue));
         }
     }
-    last_key = key;
+    last.residue_number = atom.residue_number;
+    last.model = atom.model;
+    last.residue_name.assign(atom.residue_name);
+    last.chain.assign(atom.chain);
+    last.insertion_code.assign(atom.insertion_code);
     last_residue = residue;
     have_last = true;
     return residue;
@@ -75,16 +85,41 @@ void Residue_rings::keep(Residue& residue, const Atom& atom, std::uint8_t positi
     constexpr std::size_t longest = std::numeric_limits<std::uint8_t>::max();
     const std::string_view name = atom.atom_name.substr(0, longest);
     const std::string_view element = atom.element.substr(0, longest);
-    if (residue.atoms.empty() && residue.names != nullptr) {
-        // A listed residue keeps about one atom per ring position.
-        residue.atoms.reserve(size);
+    if (residue.atoms.empty()) {
+        // A listed residue keeps about one atom per ring position, a
+        // searched one all its atoms (a few dozen at most, mostly).
+        residue.atoms.reserve(residue.names != nullptr ? size : 24);
     }
-    const std::uint64_t at = text.size();
-    text.append(name);
-    text.append(element);
-    residue.atoms.push_back({atom.coordinates, at, static_cast<std::uint8_t>(name.size()),
-                             static_cast<std::uint8_t>(element.size()), position,
-                             alt_letter(atom.alt_location), atom.name_in_pdb_columns});
+    Kept_atom kept{atom.coordinates, {}, false, static_cast<std::uint8_t>(name.size()),
+                   static_cast<std::uint8_t>(element.size()), position,
+                   alt_letter(atom.alt_location), atom.name_in_pdb_columns};
+    if (name.size() + element.size() <= kept.inline_text.size()) {
+        name.copy(kept.inline_text.data(), name.size());
+        element.copy(kept.inline_text.data() + name.size(), element.size());
+    } else {
+        const std::uint64_t at = text.size();
+        text.append(name);
+        text.append(element);
+        kept.in_shared_text = true;
+        std::memcpy(kept.inline_text.data(), &at, sizeof at);
+    }
+    residue.atoms.push_back(kept);
+}
+
+std::string_view Residue_rings::name_of(const Kept_atom& atom) const {
+    if (!atom.in_shared_text) return std::string_view(atom.inline_text.data(), atom.name_length);
+    std::uint64_t at;
+    std::memcpy(&at, atom.inline_text.data(), sizeof at);
+    return std::string_view(text).substr(at, atom.name_length);
+}
+
+std::string_view Residue_rings::element_of(const Kept_atom& atom) const {
+    if (!atom.in_shared_text) {
+        return std::string_view(atom.inline_text.data() + atom.name_length, atom.element_length);
+    }
+    std::uint64_t at;
+    std::memcpy(&at, atom.inline_text.data(), sizeof at);
+    return std::string_view(text).substr(at + atom.name_length, atom.element_length);
 }
 
 void Residue_rings::add(const Atom& atom) {
@@ -104,13 +139,6 @@ void Residue_rings::add(const Atom& atom) {
 }
 
 void Residue_rings::assemble(Residue& residue, std::deque<Ring_result>& rings) const {
-    const auto name_of = [this](const Kept_atom& atom) {
-        return std::string_view(text).substr(atom.text_at, atom.name_length);
-    };
-    const auto element_of = [this](const Kept_atom& atom) {
-        return std::string_view(text).substr(atom.text_at + atom.name_length,
-                                             atom.element_length);
-    };
     // The conformers: every letter among the ring atoms, or only the blank.
     std::array<bool, 256> letters{};
     for (const Kept_atom& atom : residue.atoms) {
@@ -161,10 +189,7 @@ void Residue_rings::search(Residue& residue, Ring_finder& finder,
                            std::deque<Ring_result>& rings) {
     detection_atoms.clear();
     for (const Kept_atom& atom : residue.atoms) {
-        const std::string_view kept(text);
-        detection_atoms.push_back({kept.substr(atom.text_at, atom.name_length),
-                                   atom.name_in_pdb_columns,
-                                   kept.substr(atom.text_at + atom.name_length, atom.element_length),
+        detection_atoms.push_back({name_of(atom), atom.name_in_pdb_columns, element_of(atom),
                                    atom.alt_location, atom.point});
     }
     found.clear();

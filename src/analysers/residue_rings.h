@@ -2,6 +2,7 @@
 #define RINGCONF_ANALYSERS_RESIDUE_RINGS_H
 
 #include <cstddef>
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -43,11 +44,13 @@ public:
     void finish(std::deque<Ring_result>& rings, Ring_finder& finder);
 
 private:
-    // An atom kept for a residue: its name and element field are in the
-    // shared text, from `text_at` on (the name, then the element).
+    // An atom kept for a residue. Its name and element field, one after the
+    // other, stand in `inline_text` when they fit (as PDB's always do), else
+    // in the shared text from the offset that `inline_text` then holds.
     struct Kept_atom {
         Point_3D point;
-        std::uint64_t text_at;
+        std::array<char, 8> inline_text;
+        bool in_shared_text;
         std::uint8_t name_length;
         std::uint8_t element_length;
         // Listed residues: the ring position the name fills.
@@ -65,6 +68,8 @@ private:
     // The residue of the record, registered on its first record; -1 when
     // it is neither listed nor searched.
     std::int64_t residue_of(const Atom& atom);
+    std::string_view name_of(const Kept_atom& atom) const;
+    std::string_view element_of(const Kept_atom& atom) const;
     void keep(Residue& residue, const Atom& atom, std::uint8_t position);
     void assemble(Residue& residue, std::deque<Ring_result>& rings) const;
     void search(Residue& residue, Ring_finder& finder, std::deque<Ring_result>& rings);
@@ -78,10 +83,17 @@ private:
     std::unordered_map<std::string, std::uint32_t> index;
     // The names and element fields of every kept atom, one after another.
     std::string text;
-    // The key of the last record's residue and what it gave: records of one
-    // residue nearly always follow one another.
+    // The last record's residue fields (as they stand) and what they gave;
+    // `key` is scratch for the index.
+    struct Last_residue {
+        std::int32_t residue_number = 0;
+        std::int32_t model = 0;
+        std::string residue_name;
+        std::string chain;
+        std::string insertion_code;
+    };
+    Last_residue last;
     std::string key;
-    std::string last_key;
     std::int64_t last_residue = -1;
     bool have_last = false;
     // Scratch of search.

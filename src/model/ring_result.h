@@ -72,10 +72,19 @@ inline std::string_view ring_atom_name(const Ring_result& ring, std::size_t posi
     return names.substr(0, names.find(' '));
 }
 
-// Appends a name to the ring's names (in position order).
+// Appends a (trimmed) name to the ring's names, in position order. A name
+// must stay one blank-free word: an atom without a name (a found ring may
+// hold one) is written "?", and whitespace inside a name "_".
 inline void add_ring_atom_name(Ring_result& ring, std::string_view name) {
     if (!ring.atom_names.empty()) ring.atom_names.push_back(' ');
-    ring.atom_names.append(name);
+    if (name.empty()) {
+        ring.atom_names.push_back('?');
+        return;
+    }
+    for (const char c : name) {
+        const bool space = c == ' ' || (c >= '\t' && c <= '\r');
+        ring.atom_names.push_back(space ? '_' : c);
+    }
 }
 
 #endif

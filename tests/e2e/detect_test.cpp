@@ -124,4 +124,30 @@ TEST(Detect, ListedAtomsThatAreNotBondedAreFlagged) {
     EXPECT_EQ(e.err, nag + " A/NAG 902: not a ring: C6-C1 not bonded (3.69 \u00c5 apart)\n");
 }
 
+// Found rings keep one word per atom in the atoms column: an atom without
+// a name is "?", a name with a blank inside has "_" for it.
+TEST(Detect, AtomsWithoutOrWithSpacedNamesStayOneWordEach) {
+    Temp_dir dir;
+    std::string rows;
+    const char* names[] = {"C1", ".", "'C 3'", "C4", "C5", "C6"};
+    const double x[] = {1.390, 0.695, -0.695, -1.390, -0.695, 0.695};
+    const double y[] = {0.0, 1.204, 1.204, 0.0, -1.204, -1.204};
+    for (int k = 0; k < 6; ++k) {
+        rows += "HETATM " + std::to_string(k + 1) + " C " + names[k] + " BEN A 1 " +
+                std::to_string(x[k]) + " " + std::to_string(y[k]) + " 0.0\n";
+    }
+    const std::string cif = dir.write(
+        "b.cif",
+        "data_B\nloop_\n_atom_site.group_PDB\n_atom_site.id\n_atom_site.type_symbol\n"
+        "_atom_site.label_atom_id\n_atom_site.label_comp_id\n_atom_site.auth_asym_id\n"
+        "_atom_site.auth_seq_id\n_atom_site.Cartn_x\n_atom_site.Cartn_y\n_atom_site.Cartn_z\n" +
+            rows);
+    const Run_result r = run_ringconf(
+        {"--benzene", "-d", "-f", "tsv", "-i", dir.write("l.txt", cif + "\n")});
+    const std::vector<Row> found = tsv_rows(r.out);
+    ASSERT_EQ(found.size(), 1u) << r.out << r.err;
+    EXPECT_EQ(found[0][15], "C1 ? C_3 C4 C5 C6");
+    EXPECT_EQ(found[0][8], "FLAT");
+}
+
 }  // namespace

@@ -18,8 +18,8 @@ std::string residue_label(const Residue_id& residue, bool has_models) {
     label += trim_blanks(residue.residue_name);
     label += ' ';
     label += std::to_string(residue.residue_number);
-    label += trim_blanks(residue.insertion_code);
-    const std::string alt = trim_blanks(residue.alt_location);
+    label += trim_blanks(std::string(residue.insertion_code.view()));
+    const std::string alt = trim_blanks(std::string(residue.alt_location.view()));
     if (!alt.empty()) label += " altloc " + alt;
     if (has_models) label += " model " + std::to_string(residue.model);
     return label;

@@ -101,8 +101,8 @@ void append_rows(const std::string& path, const File_outcome& outcome,
         at(row, Column::ligand) = trim_blanks(ring.residue.residue_name);
         at(row, Column::chain) = trim_blanks(ring.residue.chain);
         at(row, Column::seq) = std::to_string(ring.residue.residue_number);
-        at(row, Column::icode) = trim_blanks(ring.residue.insertion_code);
-        at(row, Column::altloc) = trim_blanks(ring.residue.alt_location);
+        at(row, Column::icode) = trim_blanks(std::string(ring.residue.insertion_code.view()));
+        at(row, Column::altloc) = trim_blanks(std::string(ring.residue.alt_location.view()));
         at(row, Column::model) = std::to_string(ring.residue.model);
         if (ring.status != Ring_status::ok) {
             at(row, Column::message) = ring_failure_text(ring);

@@ -197,8 +197,8 @@ TEST(RingAssignment, TheRingComesFromTheResidueOfItsFirstPosition) {
     ASSERT_EQ(result.status, File_status::ok);
     EXPECT_EQ(result.ring.residue.residue_name, "LIG");
     EXPECT_EQ(result.ring.residue.chain, "B");
-    EXPECT_EQ(result.ring.residue.insertion_code, "X");
-    EXPECT_EQ(result.ring.residue.alt_location, "A");
+    EXPECT_EQ(result.ring.residue.insertion_code.view(), "X");
+    EXPECT_EQ(result.ring.residue.alt_location.view(), "A");
     EXPECT_EQ(result.ring.residue.residue_number, 902);
     EXPECT_EQ(result.ring.residue.model, 4);
 }

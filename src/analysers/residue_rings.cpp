@@ -1,5 +1,6 @@
 #include "analysers/residue_rings.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <limits>
@@ -139,15 +140,17 @@ void Residue_rings::add(const Atom& atom) {
 }
 
 void Residue_rings::assemble(Residue& residue, std::deque<Ring_result>& rings) const {
-    // The conformers: every letter among the ring atoms, or only the blank.
-    std::array<bool, 256> letters{};
+    // The conformers: every letter among the ring atoms, in byte order, or
+    // only the blank.
+    std::string conformers;
     for (const Kept_atom& atom : residue.atoms) {
-        if (atom.alt_location != ' ') letters[static_cast<unsigned char>(atom.alt_location)] = true;
+        if (atom.alt_location != ' ' && conformers.find(atom.alt_location) == std::string::npos) {
+            conformers.push_back(atom.alt_location);
+        }
     }
-    std::vector<char> conformers;
-    for (std::size_t c = 0; c < letters.size(); ++c) {
-        if (letters[c]) conformers.push_back(static_cast<char>(c));
-    }
+    std::sort(conformers.begin(), conformers.end(), [](char x, char y) {
+        return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+    });
     if (conformers.empty()) conformers.push_back(' ');
 
     for (const char conformer : conformers) {

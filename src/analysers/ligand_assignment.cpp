@@ -26,7 +26,7 @@ void Ligand_assignment::add(const Atom& atom) {
         return;
     }
     found[p] = true;
-    Listed_atom& slot = atoms[p];
+    Slot& slot = atoms[p];
     slot.name.assign(atom.atom_name);
     slot.name_in_pdb_columns = atom.name_in_pdb_columns;
     slot.element.assign(atom.element);
@@ -47,12 +47,15 @@ File_status Ligand_assignment::finish(Ring_result& ring, std::string& twice_name
     for (std::size_t p = 0; p < size; ++p) {
         if (!found[p]) return File_status::missing_atoms;
     }
+    std::array<Detection_atom, max_ring_size> listed{};
     for (std::size_t p = 0; p < size; ++p) {
         ring.points[p] = atoms[p].position;
         add_ring_atom_name(ring, strip_view(atoms[p].name));
+        listed[p] = {atoms[p].name, atoms[p].name_in_pdb_columns, atoms[p].element, ' ',
+                     atoms[p].position};
     }
-    ring.size = size;
+    ring.size = static_cast<std::uint8_t>(size);
     ring.residue = residue;
-    check_listed_ring(ring, atoms);
+    check_listed_ring(ring, listed);
     return File_status::ok;
 }

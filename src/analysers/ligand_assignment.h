@@ -36,7 +36,15 @@ private:
     File_status failure = File_status::ok;
     std::string twice;
     std::array<bool, max_ring_size> found{};
-    std::array<Listed_atom, max_ring_size> atoms{};
+    // Per position what the listed-ring check needs of the atom that fills
+    // it: its name and element field as in the file, and its position.
+    struct Slot {
+        std::string name;
+        std::string element;
+        bool name_in_pdb_columns = false;
+        Point_3D position;
+    };
+    std::array<Slot, max_ring_size> atoms{};
     Residue_id residue;
 };
 

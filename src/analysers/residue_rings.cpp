@@ -157,7 +157,7 @@ void Residue_rings::assemble(Residue& residue, std::deque<Ring_result>& rings) c
         Ring_result ring;
         ring.residue = residue.id;
         ring.residue.alt_location.assign(1, conformer);
-        ring.size = size;
+        ring.size = static_cast<std::uint8_t>(size);
         std::array<const Kept_atom*, max_ring_size> filled{};
         for (const Kept_atom& atom : residue.atoms) {
             if (atom.alt_location != ' ' && atom.alt_location != conformer) continue;
@@ -174,13 +174,13 @@ void Residue_rings::assemble(Residue& residue, std::deque<Ring_result>& rings) c
             }
         }
         if (ring.status == Ring_status::ok) {
-            std::array<Listed_atom, max_ring_size> listed;
+            std::array<Detection_atom, max_ring_size> listed{};
             for (std::size_t p = 0; p < size; ++p) {
                 const Kept_atom& atom = *filled[p];
                 ring.points[p] = atom.point;
                 add_ring_atom_name(ring, strip_view(name_of(atom)));
-                listed[p] = {std::string(name_of(atom)), atom.name_in_pdb_columns,
-                             std::string(element_of(atom)), atom.point};
+                listed[p] = {name_of(atom), atom.name_in_pdb_columns, element_of(atom), ' ',
+                             atom.point};
             }
             check_listed_ring(ring, listed);
         }

@@ -1,6 +1,6 @@
 #include "report/machine_report.h"
 
-#include "report/diagnostic_text.h"
+#include "report/file_messages.h"
 #include "report/json_text.h"
 #include "report/residue_label.h"
 #include "report/texts.h"
@@ -41,21 +41,7 @@ void Machine_report::add_file(const std::string& path, const File_outcome& outco
         begin();
         begun = true;
     }
-    for (const Diagnostic& d : outcome.diagnostics) {
-        if (!names_the_file(d)) err << path << ": ";
-        err << diagnostic_text(path, d) << std::endl;
-    }
-    if (outcome.status == File_status::no_residue) {
-        err << path << (settings.detect ? texts::no_residue_to_search : texts::no_residue)
-            << std::endl;
-    }
-    for (const Ring_result& ring : outcome.rings) {
-        if (ring.status == Ring_status::ok && !ring.unbonded) continue;
-        err << path;
-        if (settings.every_residue) err << ' ' << residue_label(ring.residue, outcome.has_models);
-        err << ": " << (ring.status == Ring_status::ok ? unbonded_text(ring) : ring_failure_text(ring))
-            << std::endl;
-    }
+    write_file_messages(err, path, outcome, settings.every_residue, settings.detect);
     summary.add(outcome);
     if (!settings.show_list) return;
     rows.clear();

@@ -3,6 +3,7 @@
 #include <iomanip>
 
 #include "report/diagnostic_text.h"
+#include "report/file_messages.h"
 #include "report/residue_label.h"
 #include "report/texts.h"
 
@@ -49,26 +50,14 @@ void Text_report::add_file(const std::string& path, const File_outcome& outcome)
 }
 
 void Text_report::add_residues_file(const std::string& path, const File_outcome& outcome) {
-    for (const Diagnostic& d : outcome.diagnostics) {
-        if (!names_the_file(d)) err << path << ": ";
-        err << diagnostic_text(path, d) << std::endl;
-    }
-    if (outcome.status == File_status::no_residue) {
-        err << path << (settings.detect ? texts::no_residue_to_search : texts::no_residue)
-            << std::endl;
-    }
+    write_file_messages(err, path, outcome, true, settings.detect);
     if (outcome.status != File_status::ok) {
         out << path << texts::omitted << '\n';
         return;
     }
     for (const Ring_result& ring : outcome.rings) {
+        if (ring.status != Ring_status::ok) continue;
         std::string residue = residue_label(ring.residue, outcome.has_models);
-        if (ring.status != Ring_status::ok) {
-            err << path << ' ' << residue << ": " << ring_failure_text(ring) << std::endl;
-            continue;
-        }
-        // A warning: the ring is classified and listed all the same.
-        if (ring.unbonded) err << path << ' ' << residue << ": " << unbonded_text(ring) << std::endl;
         if (settings.detect) residue += " [" + ring_atom_names(ring) + "]";
         add_list_line(path, ring, residue);
     }

@@ -700,7 +700,6 @@ bool Mmcif_atom_site_parser::take_plain_values() {
         mark_token_edges(mask_words.data(), word_count, start_words.data(), last_words.data());
         mask_line = line_number;
     }
-    const std::size_t columns = column_field.size();
     // The mask's tokens are runs of non-blank bytes. After the `;` that
     // closes a text field, pos is inside one: read_token takes that value.
     const auto non_blank = [&](std::size_t k) { return (mask_words[k / 64] >> (k % 64)) & 1; };
@@ -722,38 +721,48 @@ bool Mmcif_atom_site_parser::take_plain_values() {
             return true;
         }
         const std::size_t j = last + 1;
-        const char c = b[i];
-        if (byte_classes.special[static_cast<unsigned char>(c)] != 0) {
-            const char folded = static_cast<char>(c | 0x20);
-            if (folded >= 'a' && folded <= 'z') {
-                // Perhaps a keyword.
-                if (j - i >= 5) {
-                    pos = i;
-                    return false;
-                }
-            } else if (!(c == ';' && i != 0)) {
+        switch (take_plain_value(b, i, j)) {
+            case Plain_value::not_plain:
                 pos = i;
                 return false;
-            }
-        }
-        if (column == 0) row_line = line_number;
-        const std::uint8_t f = column_field[column];
-        if (f != no_target) {
-            slots[f] = Slot{b + i, j - i, 0, false, j - i == 1 && (c == '?' || c == '.')};
-        }
-        if (++column == columns) {
-            column = 0;
-            pos = j;
-            row_ready = true;
-            return true;
+            case Plain_value::row_complete:
+                pos = j;
+                return true;
+            case Plain_value::taken:
+                break;
         }
     }
+}
+
+Mmcif_atom_site_parser::Plain_value Mmcif_atom_site_parser::take_plain_value(const char* b,
+                                                                             std::size_t i,
+                                                                             std::size_t j) {
+    const char c = b[i];
+    if (byte_classes.special[static_cast<unsigned char>(c)] != 0) {
+        const char folded = static_cast<char>(c | 0x20);
+        if (folded >= 'a' && folded <= 'z') {
+            // Perhaps a keyword.
+            if (j - i >= 5) return Plain_value::not_plain;
+        } else if (!(c == ';' && i != 0)) {
+            return Plain_value::not_plain;
+        }
+    }
+    if (column == 0) row_line = line_number;
+    const std::uint8_t f = column_field[column];
+    if (f != no_target) {
+        slots[f] = Slot{b + i, j - i, 0, false, j - i == 1 && (c == '?' || c == '.')};
+    }
+    if (++column == column_field.size()) {
+        column = 0;
+        row_ready = true;
+        return Plain_value::row_complete;
+    }
+    return Plain_value::taken;
 }
 
 bool Mmcif_atom_site_parser::take_plain_values_bytewise() {
     const char* const b = line.data();
     const std::size_t n = line.size();
-    const std::size_t columns = column_field.size();
     const auto blank = [](char c) { return byte_classes.blank[static_cast<unsigned char>(c)] != 0; };
     std::size_t i = pos;
     for (;;) {
@@ -764,34 +773,19 @@ bool Mmcif_atom_site_parser::take_plain_values_bytewise() {
             have_line = false;
             return true;
         }
-        const char c = b[i];
         std::size_t j = i + 1;
         while (j < n && !blank(b[j])) ++j;
-        if (byte_classes.special[static_cast<unsigned char>(c)] != 0) {
-            const char folded = static_cast<char>(c | 0x20);
-            if (folded >= 'a' && folded <= 'z') {
-                // Perhaps a keyword.
-                if (j - i >= 5) {
-                    pos = i;
-                    return false;
-                }
-            } else if (!(c == ';' && i != 0)) {
+        switch (take_plain_value(b, i, j)) {
+            case Plain_value::not_plain:
                 pos = i;
                 return false;
-            }
-        }
-        if (column == 0) row_line = line_number;
-        const std::uint8_t f = column_field[column];
-        if (f != no_target) {
-            slots[f] = Slot{b + i, j - i, 0, false, j - i == 1 && (c == '?' || c == '.')};
+            case Plain_value::row_complete:
+                pos = j;
+                return true;
+            case Plain_value::taken:
+                break;
         }
         i = j;
-        if (++column == columns) {
-            column = 0;
-            pos = i;
-            row_ready = true;
-            return true;
-        }
     }
 }
 

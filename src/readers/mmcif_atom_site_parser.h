@@ -167,6 +167,11 @@ private:
     bool take_plain_values();
     // The same for a line too long for the mask of its blanks.
     bool take_plain_values_bytewise();
+    // One plain value [i, j) of the line as the next column of the row:
+    // taken, the row's last (the row is ready), or not a plain value (a
+    // keyword or special token the token reading takes).
+    enum class Plain_value { taken, row_complete, not_plain };
+    Plain_value take_plain_value(const char* b, std::size_t i, std::size_t j);
     // The current line, from its start and at a row's start, as one whole
     // row into `atom` (true); false, having changed nothing, when the line
     // is anything else: more or fewer values than the loop has columns, a

@@ -24,6 +24,12 @@
 // - Five-rings: twenty 18-degree phi bins centred on 0, 18, ..., 342:
 //     1E 1T2 E2 3T2 3E 3T4 E4 5T4 5E 5T1 E1 2T1 2E 2T3 E3 4T3 4E 4T5 E5 1T5
 //
+// Listing the ring from another atom or backwards renames the code (see the
+// renumbering rules in puckering.h) but keeps its class (descriptor_class),
+// except for parameters exactly on a bin or band edge: an edge that closes a
+// bin in one numbering opens it in the other, so, for example, theta = 67.5
+// (a boat) becomes 112.5 (an envelope or half chair) one atom later.
+//
 // phi is taken modulo 360 and theta compared as given. The result is ""
 // when ring_size is neither 5 nor 6 or when a parameter it needs (Q, and
 // for a puckered ring phi and, for six-rings, theta) is NaN or infinite, as

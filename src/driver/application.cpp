@@ -34,11 +34,12 @@ int Application::run() {
             break;
     }
     const Options& options = command.options;
-    const std::size_t size = ring_size(options.ring_type);
+    const Report_settings& settings = options.report;
+    const std::size_t size = ring_size(settings.ring_type);
 
     // With detection the name list is optional: without one, every residue
     // is searched.
-    const bool without_names = options.detect && options.name_list.empty();
+    const bool without_names = settings.detect && options.name_list.empty();
     const Name_list names =
         without_names ? Name_list{true, {}, {}} : read_name_list(options.name_list, size);
     if (!names.opened) {
@@ -60,19 +61,11 @@ int Application::run() {
         return 1;
     }
 
-    Report_settings settings;
-    settings.ring_type = options.ring_type;
-    settings.format = options.format;
-    settings.method = options.method;
-    settings.show_list = options.show_list;
-    settings.show_summary = options.show_summary;
-    settings.every_residue = options.every_residue;
-    settings.detect = options.detect;
     const std::unique_ptr<Report> report = make_report(settings, out, err);
     std::optional<Plot_recorder> plot;
     if (!options.plot.empty()) plot.emplace(settings, options.input_list);
-    const Analysis_setup setup{options.ring_type, &names.table, options.every_residue,
-                               options.detect};
+    const Analysis_setup setup{settings.ring_type, &names.table, settings.every_residue,
+                               settings.detect};
     const unsigned jobs = options.jobs > 0 ? options.jobs : available_processors();
     analyse_list(list, jobs, setup, [&](const std::string& path, const File_outcome& outcome) {
         report->add_file(path, outcome);

@@ -112,7 +112,7 @@ Parsed_command_line parse_command_line(int argc, char** argv) {
                 if (options.input_list.empty() || ring_type_code == -1) {
                     return failure(texts::missing_arguments);
                 }
-                options.ring_type = ring_type_of(ring_type_code);
+                options.report.ring_type = ring_type_of(ring_type_code);
                 return result;
             case 'h':
                 result.action = Parsed_command_line::Action::help;
@@ -126,8 +126,8 @@ Parsed_command_line parse_command_line(int argc, char** argv) {
             case 'a':
                 if (report_option_given) return failure(texts::one_report_option);
                 report_option_given = true;
-                if (option == 'l') options.show_summary = false;
-                if (option == 's') options.show_list = false;
+                if (option == 'l') options.report.show_summary = false;
+                if (option == 's') options.report.show_list = false;
                 break;
             case 'i':
                 options.input_list = optarg;
@@ -136,13 +136,13 @@ Parsed_command_line parse_command_line(int argc, char** argv) {
                 options.name_list = optarg;
                 break;
             case 'f':
-                if (!parse_format(optarg, options.format)) {
+                if (!parse_format(optarg, options.report.format)) {
                     return failure(std::string("Unknown format '") + optarg +
                                    "': use text, tsv or json");
                 }
                 break;
             case 'm':
-                if (!parse_method(optarg, options.method)) {
+                if (!parse_method(optarg, options.report.method)) {
                     return failure(std::string("Unknown method '") + optarg +
                                    "': use rules or cremer-pople");
                 }
@@ -158,11 +158,11 @@ Parsed_command_line parse_command_line(int argc, char** argv) {
                 options.plot = optarg;
                 break;
             case 'd':
-                options.detect = true;
-                options.every_residue = true;
+                options.report.detect = true;
+                options.report.every_residue = true;
                 break;
             case 'e':
-                options.every_residue = true;
+                options.report.every_residue = true;
                 break;
             case 'V':
                 result.action = Parsed_command_line::Action::version;

@@ -8,14 +8,9 @@
 
 // What the command line asks for.
 struct Options {
-    Ring_type ring_type = Ring_type::cyclohexane;
-    bool show_list = true;
-    bool show_summary = true;
-    Format format = Format::text;
-    Method method = Method::rules;
-    bool every_residue = false;
-    // Find the rings from the structure; the name list becomes optional.
-    bool detect = false;
+    // Ring type, report format and method, list/summary, every-residue
+    // mode and detection (with detection the name list becomes optional).
+    Report_settings report;
     // Threads; 0: as many as the process may run on.
     unsigned jobs = 0;
     // Where to write the SVG picture of the puckering; empty: none.

@@ -9,13 +9,14 @@
 #include <vector>
 
 #include "readers/pdb_record.h"
-#include "reference_reader.h"
+#include "example_records.h"
+#include "reference_record_reader.h"
 
 namespace {
 
 const std::vector<std::string>& records() {
     static const std::vector<std::string> lines =
-        bench_reference::example_records(RINGCONF_SOURCE_DIR);
+        example_support::example_pdb_lines(RINGCONF_SOURCE_DIR, true);
     return lines;
 }
 
@@ -43,9 +44,7 @@ void BM_read_pdb_record(benchmark::State& state) {
 }
 
 void BM_read_record_stream_per_field(benchmark::State& state) {
-    read_all(state, [](const std::string& line, Atom& atom) {
-        return bench_reference::read_record(line, atom);
-    });
+    read_all(state, [](const std::string& line, Atom&) { return reference::read_record(line).problem; });
 }
 
 }  // namespace

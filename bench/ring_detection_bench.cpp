@@ -15,7 +15,7 @@
 #include "analysers/ring_detection.h"
 #include "detection_records.h"
 #include "readers/pdb_record.h"
-#include "reference_reader.h"
+#include "example_records.h"
 
 namespace {
 
@@ -86,7 +86,7 @@ void BM_find_rings_5004_atom_residue(benchmark::State& state) {
 // measured against.
 void BM_read_records_same_records(benchmark::State& state) {
     static const std::vector<std::string> lines =
-        bench_reference::example_records(RINGCONF_SOURCE_DIR);
+        example_support::example_pdb_lines(RINGCONF_SOURCE_DIR, true);
     for (auto _ : state) {
         for (const std::string& line : lines) {
             Atom atom;

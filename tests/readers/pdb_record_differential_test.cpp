@@ -38,7 +38,7 @@ public:
 // Every line of the real files, the other record types included: the reader
 // takes the columns of whatever line it is given.
 TEST(PdbRecordDifferentialTest, RealLines) {
-    const auto lines = testing_support::example_pdb_lines(testing_support::source_dir(), false);
+    const auto lines = example_support::example_pdb_lines(testing_support::source_dir(), false);
     ASSERT_GT(lines.size(), 100u);
     Disagreements d;
     for (const std::string& line : lines) d.check(line);
@@ -107,7 +107,7 @@ std::string mutated(const std::string& original, std::mt19937_64& rng) {
 }
 
 TEST(PdbRecordDifferentialTest, DamagedRecords) {
-    const auto records = testing_support::example_pdb_lines(testing_support::source_dir(), true);
+    const auto records = example_support::example_pdb_lines(testing_support::source_dir(), true);
     ASSERT_GT(records.size(), 100u);
     std::mt19937_64 rng(1222);
     Disagreements d;

@@ -92,7 +92,7 @@ TEST(PdbRecordInterest, NothingMatchesWithoutNamesOrColumns) {
 // On the real records, with damaged name fields: the interest agrees with
 // the trimmed name that read_pdb_record gives.
 TEST(PdbRecordInterest, AgreesWithTheReadNamesOnRealRecords) {
-    const auto records = testing_support::example_pdb_lines(testing_support::source_dir(), true);
+    const auto records = example_support::example_pdb_lines(testing_support::source_dir(), true);
     ASSERT_GT(records.size(), 100u);
     const Ring_names names = ring({"C1", "CA", "N", "OXT", "CD1", "O5'"});
     Pdb_record_interest interest;

@@ -1,5 +1,5 @@
-#ifndef RINGCONF_TESTS_READERS_REFERENCE_RECORD_READER_H
-#define RINGCONF_TESTS_READERS_REFERENCE_RECORD_READER_H
+#ifndef RINGCONF_COMMON_REFERENCE_RECORD_READER_H
+#define RINGCONF_COMMON_REFERENCE_RECORD_READER_H
 
 // A deliberately plain record reader: every number is read by `>>` from a
 // std::istringstream that holds only the columns of its field, and x, y, z

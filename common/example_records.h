@@ -1,5 +1,5 @@
-#ifndef RINGCONF_TESTS_READERS_EXAMPLE_RECORDS_H
-#define RINGCONF_TESTS_READERS_EXAMPLE_RECORDS_H
+#ifndef RINGCONF_COMMON_EXAMPLE_RECORDS_H
+#define RINGCONF_COMMON_EXAMPLE_RECORDS_H
 
 // The lines of the real PDB files shipped in examples/pdb, for the record
 // tests.
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace testing_support {
+namespace example_support {
 
 // Every line of every examples/pdb/*.pdb below `source_root`, file by file
 // in name order; with `records_only`, just the ATOM and HETATM lines.
@@ -35,6 +35,6 @@ inline std::vector<std::string> example_pdb_lines(const std::string& source_root
     return lines;
 }
 
-}  // namespace testing_support
+}  // namespace example_support
 
 #endif

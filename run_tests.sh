@@ -32,6 +32,20 @@ cmake --build build-sanitize -j "$jobs"
 # Sanitizer writes to standard error) are looked for in the ctest log.
 sanitizer_work=$(mktemp -d)
 trap 'rm -rf "$sanitizer_work"' EXIT
+
+# Fails the run when a sanitizer wrote a report: a log file in folder $1, or
+# a line of the ctest log $2 matching the pattern $3.
+fail_on_sanitizer_reports() {
+    if compgen -G "$1/*" >/dev/null; then
+        echo "Sanitizer reports:" >&2
+        cat "$1"/* >&2
+        exit 1
+    fi
+    if grep -E "$3" "$2" >&2; then
+        echo "Sanitizer reports in the test output (above)" >&2
+        exit 1
+    fi
+}
 sanitizer_logs="$sanitizer_work/reports"
 mkdir "$sanitizer_logs"
 export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1:log_path=$sanitizer_logs/asan"
@@ -39,15 +53,8 @@ export UBSAN_OPTIONS="halt_on_error=1:abort_on_error=1:print_stacktrace=1:log_pa
 export LSAN_OPTIONS="log_path=$sanitizer_logs/lsan"
 ctest --test-dir build-sanitize --output-on-failure -j "$jobs" \
     --output-log "$sanitizer_work/ctest.log"
-if compgen -G "$sanitizer_logs/*" >/dev/null; then
-    echo "Sanitizer reports:" >&2
-    cat "$sanitizer_logs"/* >&2
-    exit 1
-fi
-if grep -E "runtime error:|ERROR: (Address|Leak)Sanitizer" "$sanitizer_work/ctest.log" >&2; then
-    echo "Sanitizer reports in the test output (above)" >&2
-    exit 1
-fi
+fail_on_sanitizer_reports "$sanitizer_logs" "$sanitizer_work/ctest.log" \
+    "runtime error:|ERROR: (Address|Leak)Sanitizer"
 unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS
 
 echo "== ThreadSanitizer build and tests"
@@ -59,15 +66,7 @@ mkdir "$tsan_logs"
 export TSAN_OPTIONS="halt_on_error=1:abort_on_error=1:second_deadlock_stack=1:log_path=$tsan_logs/tsan"
 ctest --test-dir build-tsan --output-on-failure -j "$jobs" \
     --output-log "$sanitizer_work/ctest-tsan.log"
-if compgen -G "$tsan_logs/*" >/dev/null; then
-    echo "ThreadSanitizer reports:" >&2
-    cat "$tsan_logs"/* >&2
-    exit 1
-fi
-if grep -E "WARNING: ThreadSanitizer" "$sanitizer_work/ctest-tsan.log" >&2; then
-    echo "ThreadSanitizer reports in the test output (above)" >&2
-    exit 1
-fi
+fail_on_sanitizer_reports "$tsan_logs" "$sanitizer_work/ctest-tsan.log" "WARNING: ThreadSanitizer"
 unset TSAN_OPTIONS
 
 echo "== Leak check (valgrind)"

@@ -34,8 +34,6 @@ std::string unbonded_text(const Ring_result& ring) {
            " not bonded (" + distance + " \u00c5 apart)";
 }
 
-std::string ring_atom_names(const Ring_result& ring) { return ring.atom_names; }
-
 std::string ring_failure_text(const Ring_result& ring) {
     switch (ring.status) {
         case Ring_status::atom_twice:

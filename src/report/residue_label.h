@@ -18,8 +18,6 @@ std::string ring_failure_text(const Ring_result& ring);
 // and how far apart, e.g. "not a ring: C5-C6 not bonded (3.69 Å apart)".
 std::string unbonded_text(const Ring_result& ring);
 
-// The ring's atom names in position order, separated by blanks.
-std::string ring_atom_names(const Ring_result& ring);
 
 // A text without the blanks around it.
 std::string trim_blanks(const std::string& text);

@@ -116,7 +116,7 @@ void append_rows(const std::string& path, const File_outcome& outcome,
         at(row, Column::phi) = fixed(ring.puckering.phi, 2, true);
         at(row, Column::max_dev) = fixed(ring.puckering.max_dev, 3);
         if (ring.unbonded) at(row, Column::message) = unbonded_text(ring);
-        at(row, Column::atoms) = ring_atom_names(ring);
+        at(row, Column::atoms) = ring.atom_names;
         rows.push_back(std::move(row));
     }
 }

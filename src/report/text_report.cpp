@@ -58,7 +58,7 @@ void Text_report::add_residues_file(const std::string& path, const File_outcome&
     for (const Ring_result& ring : outcome.rings) {
         if (ring.status != Ring_status::ok) continue;
         std::string residue = residue_label(ring.residue, outcome.has_models);
-        if (settings.detect) residue += " [" + ring_atom_names(ring) + "]";
+        if (settings.detect) residue += " [" + ring.atom_names + "]";
         add_list_line(path, ring, residue);
     }
 }

@@ -90,16 +90,14 @@ void Text_report::add_list_line(const std::string& path, const Ring_result& ring
 
 void Text_report::finish() {
     if (settings.show_list) {
+        // The list goes out in large pieces: nothing reaches the error
+        // stream while it is written, so one flush at its end keeps the
+        // order of the two streams.
         for (const std::string& piece : list) {
-            std::size_t start = 0;
-            while (start < piece.size()) {
-                const std::size_t end = piece.find('\n', start);
-                out.write(piece.data() + start, static_cast<std::streamsize>(end - start));
-                out << std::endl;
-                start = end + 1;
-            }
+            out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
         }
-        if (settings.show_summary) out << std::endl;
+        if (settings.show_summary) out << '\n';
+        out.flush();
     }
     if (!settings.show_summary) return;
     if (total == 0) {

@@ -41,35 +41,7 @@ std::int64_t Residue_rings::residue_of(const Atom& atom) {
         atom.insertion_code == last.insertion_code) {
         return last_residue;
     }
-    key.clear();
-    append_int(key, atom.model);
-    append_int(key, atom.residue_number);
-    key.append(atom.chain);
-    key.push_back('\0');
-    key.append(atom.insertion_code);
-    key.push_back('\0');
-    key.append(atom.residue_name);
-
-    std::int64_t residue = -1;
-    const auto known = index.find(key);
-    if (known != index.end()) {
-        residue = known->second;
-    } else {
-        const std::string_view name = strip_view(atom.residue_name);
-        const Ring_names* listed = names.find(name);
-        if (listed != nullptr || (detect && !is_water(name))) {
-            residue = static_cast<std::int64_t>(residues.size());
-            Residue entry;
-            entry.id.residue_name.assign(name);
-            entry.id.chain.assign(atom.chain);
-            entry.id.insertion_code.assign(atom.insertion_code);
-            entry.id.residue_number = atom.residue_number;
-            entry.id.model = atom.model;
-            entry.names = listed;
-            residues.push_back(std::move(entry));
-            index.emplace(key, static_cast<std::uint32_t>(residue));
-        }
-    }
+    const std::int64_t residue = look_up(atom);
     last.residue_number = atom.residue_number;
     last.model = atom.model;
     last.residue_name.assign(atom.residue_name);
@@ -80,18 +52,66 @@ std::int64_t Residue_rings::residue_of(const Atom& atom) {
     return residue;
 }
 
+std::int64_t Residue_rings::look_up(const Atom& atom) {
+    key.clear();
+    append_int(key, atom.model);
+    append_int(key, atom.residue_number);
+    key.append(atom.chain);
+    key.push_back('\0');
+    key.append(atom.insertion_code);
+    key.push_back('\0');
+    key.append(atom.residue_name);
+
+    const std::size_t hash = std::hash<std::string_view>{}(key);
+    std::size_t slot = 0;
+    if (!slots.empty()) {
+        const std::size_t mask = slots.size() - 1;
+        for (slot = hash & mask; slots[slot] != 0; slot = (slot + 1) & mask) {
+            const std::uint32_t known = slots[slot] - 1;
+            if (key_of(residues[known]) == key) return known;
+        }
+    }
+    const std::string_view name = strip_view(atom.residue_name);
+    const Ring_names* listed = names.find(name);
+    if (listed == nullptr && !(detect && !is_water(name))) return -1;
+
+    const std::int64_t residue = static_cast<std::int64_t>(residues.size());
+    Residue& entry = residues.emplace_back();
+    entry.id.residue_name.assign(name);
+    entry.id.chain.assign(atom.chain);
+    entry.id.insertion_code.assign(atom.insertion_code);
+    entry.id.residue_number = atom.residue_number;
+    entry.id.model = atom.model;
+    entry.names = listed;
+    entry.key_at = static_cast<std::uint32_t>(keys.size());
+    entry.key_length = static_cast<std::uint32_t>(key.size());
+    keys.append(key);
+    if (2 * residues.size() > slots.size()) {
+        grow_index();
+    } else {
+        slots[slot] = static_cast<std::uint32_t>(residue + 1);
+    }
+    return residue;
+}
+
+void Residue_rings::grow_index() {
+    // Twice the slots, at least a few dozen; every key placed again.
+    slots.assign(std::max<std::size_t>(64, 2 * slots.size()), 0);
+    const std::size_t mask = slots.size() - 1;
+    for (std::size_t r = 0; r < residues.size(); ++r) {
+        std::size_t slot = std::hash<std::string_view>{}(key_of(residues[r])) & mask;
+        while (slots[slot] != 0) slot = (slot + 1) & mask;
+        slots[slot] = static_cast<std::uint32_t>(r + 1);
+    }
+}
+
 void Residue_rings::keep(Residue& residue, const Atom& atom, std::uint8_t position) {
     // Names and element fields are a few bytes; longer ones (which no
     // structure file holds) are cut to what a length byte counts.
     constexpr std::size_t longest = std::numeric_limits<std::uint8_t>::max();
     const std::string_view name = atom.atom_name.substr(0, longest);
     const std::string_view element = atom.element.substr(0, longest);
-    if (residue.atoms.empty()) {
-        // A listed residue keeps about one atom per ring position, a
-        // searched one all its atoms (a few dozen at most, mostly).
-        residue.atoms.reserve(residue.names != nullptr ? size : 24);
-    }
-    Kept_atom kept{atom.coordinates, {}, false, static_cast<std::uint8_t>(name.size()),
+    Kept_atom kept{atom.coordinates, {}, no_atom, false, static_cast<std::uint8_t>(name.size()),
                    static_cast<std::uint8_t>(element.size()), position,
                    alt_letter(atom.alt_location), atom.name_in_pdb_columns};
     if (name.size() + element.size() <= kept.inline_text.size()) {
@@ -104,7 +124,14 @@ void Residue_rings::keep(Residue& residue, const Atom& atom, std::uint8_t positi
         kept.in_shared_text = true;
         std::memcpy(kept.inline_text.data(), &at, sizeof at);
     }
-    residue.atoms.push_back(kept);
+    const std::uint32_t index = static_cast<std::uint32_t>(atoms.size());
+    atoms.push_back(kept);
+    if (residue.first_atom == no_atom) {
+        residue.first_atom = index;
+    } else {
+        atoms[residue.last_atom].next = index;
+    }
+    residue.last_atom = index;
 }
 
 std::string_view Residue_rings::name_of(const Kept_atom& atom) const {
@@ -139,34 +166,48 @@ void Residue_rings::add(const Atom& atom) {
     keep(residue, atom, static_cast<std::uint8_t>(position));
 }
 
-void Residue_rings::assemble(Residue& residue, std::deque<Ring_result>& rings) const {
+void Residue_rings::assemble(const Residue& residue, std::deque<Ring_result>& rings) {
+    residue_atoms.clear();
+    for (std::uint32_t a = residue.first_atom; a != no_atom; a = atoms[a].next) {
+        residue_atoms.push_back(&atoms[a]);
+    }
     // The conformers: every letter among the ring atoms, in byte order, or
     // only the blank.
-    std::string conformers;
-    for (const Kept_atom& atom : residue.atoms) {
-        if (atom.alt_location != ' ' && conformers.find(atom.alt_location) == std::string::npos) {
-            conformers.push_back(atom.alt_location);
+    std::array<char, 256> letters;
+    std::size_t conformer_count = 0;
+    std::array<bool, 256> seen{};
+    for (const Kept_atom* atom : residue_atoms) {
+        const unsigned char letter = static_cast<unsigned char>(atom->alt_location);
+        if (letter != ' ' && !seen[letter]) {
+            seen[letter] = true;
+            ++conformer_count;
         }
     }
-    std::sort(conformers.begin(), conformers.end(), [](char x, char y) {
-        return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
-    });
-    if (conformers.empty()) conformers.push_back(' ');
+    if (conformer_count == 0) {
+        letters[0] = ' ';
+        conformer_count = 1;
+    } else {
+        std::size_t n = 0;
+        for (unsigned c = 0; c < 256; ++c) {
+            if (seen[c]) letters[n++] = static_cast<char>(c);
+        }
+    }
 
-    for (const char conformer : conformers) {
-        Ring_result ring;
+    for (std::size_t k = 0; k < conformer_count; ++k) {
+        const char conformer = letters[k];
+        Ring_result& ring = rings.emplace_back();
         ring.residue = residue.id;
         ring.residue.alt_location.assign(1, conformer);
         ring.size = static_cast<std::uint8_t>(size);
         std::array<const Kept_atom*, max_ring_size> filled{};
-        for (const Kept_atom& atom : residue.atoms) {
-            if (atom.alt_location != ' ' && atom.alt_location != conformer) continue;
-            if (filled[atom.position] != nullptr) {
+        for (const Kept_atom* atom : residue_atoms) {
+            if (atom->alt_location != ' ' && atom->alt_location != conformer) continue;
+            if (filled[atom->position] != nullptr) {
                 ring.status = Ring_status::atom_twice;
-                ring.atom_names.assign(strip_view(name_of(atom)));
+                ring.atom_names.assign(strip_view(name_of(*atom)));
                 break;
             }
-            filled[atom.position] = &atom;
+            filled[atom->position] = atom;
         }
         if (ring.status == Ring_status::ok) {
             for (std::size_t p = 0; p < size; ++p) {
@@ -184,21 +225,21 @@ void Residue_rings::assemble(Residue& residue, std::deque<Ring_result>& rings) c
             }
             check_listed_ring(ring, listed);
         }
-        rings.push_back(std::move(ring));
     }
 }
 
-void Residue_rings::search(Residue& residue, Ring_finder& finder,
+void Residue_rings::search(const Residue& residue, Ring_finder& finder,
                            std::deque<Ring_result>& rings) {
     detection_atoms.clear();
-    for (const Kept_atom& atom : residue.atoms) {
+    for (std::uint32_t a = residue.first_atom; a != no_atom; a = atoms[a].next) {
+        const Kept_atom& atom = atoms[a];
         detection_atoms.push_back({name_of(atom), atom.name_in_pdb_columns, element_of(atom),
                                    atom.alt_location, atom.point});
     }
     found.clear();
     finder.find(detection_atoms.data(), detection_atoms.size(), size, found);
     for (const Detected_ring& detected : found) {
-        Ring_result ring;
+        Ring_result& ring = rings.emplace_back();
         ring.residue = residue.id;
         ring.residue.alt_location.assign(1, detected.altloc);
         ring.size = detected.size;
@@ -207,22 +248,21 @@ void Residue_rings::search(Residue& residue, Ring_finder& finder,
             ring.points[p] = atom.position;
             add_ring_atom_name(ring, strip_view(atom.name));
         }
-        rings.push_back(std::move(ring));
     }
 }
 
 void Residue_rings::finish(std::deque<Ring_result>& rings, Ring_finder& finder) {
-    // Nothing more is looked up: the index goes before the rings are made,
-    // and each residue as soon as its rings are.
-    index = {};
-    while (!residues.empty()) {
-        Residue& residue = residues.front();
+    // Nothing more is looked up: the index goes before the rings are made.
+    slots = {};
+    keys = {};
+    for (const Residue& residue : residues) {
         if (residue.names == nullptr) {
             search(residue, finder, rings);
         } else {
             assemble(residue, rings);
         }
-        residues.pop_front();
     }
+    residues = {};
+    atoms = {};
     text = {};
 }

@@ -7,7 +7,6 @@
 #include <deque>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "analysers/ring_detection.h"
@@ -40,7 +39,7 @@ public:
     // residues' first records, then by alternate-location letter (blank
     // first): the ring's points, or why it could not be assembled. The
     // found rings of a searched residue stand at its place, in the finder's
-    // order. Each residue's atoms are let go as soon as its rings are made.
+    // order.
     void finish(std::deque<Ring_result>& rings, Ring_finder& finder);
 
 private:
@@ -50,6 +49,8 @@ private:
     struct Kept_atom {
         Point_3D point;
         std::array<char, 8> inline_text;
+        // The residue's next kept atom (an index into `atoms`), or none.
+        std::uint32_t next;
         bool in_shared_text;
         std::uint8_t name_length;
         std::uint8_t element_length;
@@ -58,29 +59,45 @@ private:
         char alt_location;
         bool name_in_pdb_columns;
     };
+    static constexpr std::uint32_t no_atom = 0xFFFFFFFFu;
     struct Residue {
         Residue_id id;
         // nullptr: the rings are searched for.
         const Ring_names* names;
-        std::vector<Kept_atom> atoms;
+        // The residue's kept atoms, in file order, linked through `next`.
+        std::uint32_t first_atom = no_atom;
+        std::uint32_t last_atom = no_atom;
+        // Where its key stands in `keys`.
+        std::uint32_t key_at = 0;
+        std::uint32_t key_length = 0;
     };
 
     // The residue of the record, registered on its first record; -1 when
     // it is neither listed nor searched.
     std::int64_t residue_of(const Atom& atom);
+    std::int64_t look_up(const Atom& atom);
+    void grow_index();
+    std::string_view key_of(const Residue& residue) const {
+        return std::string_view(keys).substr(residue.key_at, residue.key_length);
+    }
     std::string_view name_of(const Kept_atom& atom) const;
     std::string_view element_of(const Kept_atom& atom) const;
     void keep(Residue& residue, const Atom& atom, std::uint8_t position);
-    void assemble(Residue& residue, std::deque<Ring_result>& rings) const;
-    void search(Residue& residue, Ring_finder& finder, std::deque<Ring_result>& rings);
+    void assemble(const Residue& residue, std::deque<Ring_result>& rings);
+    void search(const Residue& residue, Ring_finder& finder, std::deque<Ring_result>& rings);
 
     const Name_table& names;
     std::size_t size;
     bool detect;
-    // In the order of their first records; a deque, so that finish can let
-    // each go as soon as its rings are made.
-    std::deque<Residue> residues;
-    std::unordered_map<std::string, std::uint32_t> index;
+    // In the order of their first records.
+    std::vector<Residue> residues;
+    // The kept atoms of every residue, in file order.
+    std::vector<Kept_atom> atoms;
+    // Every residue's key (model, number, chain, insertion code and name as
+    // they stand), one after another, and an open-addressing index of them:
+    // residue + 1 in each used slot, 0 in a free one.
+    std::string keys;
+    std::vector<std::uint32_t> slots;
     // The names and element fields of every kept atom, one after another.
     std::string text;
     // The last record's residue fields (as they stand) and what they gave;
@@ -96,7 +113,8 @@ private:
     std::string key;
     std::int64_t last_residue = -1;
     bool have_last = false;
-    // Scratch of search.
+    // Scratch of assemble and search.
+    std::vector<const Kept_atom*> residue_atoms;
     std::vector<Detection_atom> detection_atoms;
     std::vector<Detected_ring> found;
 };

@@ -1,10 +1,11 @@
 #include "report/residue_label.h"
 
+#include <charconv>
 #include <cstdio>
 
 #include "report/texts.h"
 
-std::string trim_blanks(const std::string& text) {
+std::string_view trim_blanks(std::string_view text) {
     std::size_t b = 0;
     std::size_t e = text.size();
     while (b < e && text[b] == ' ') ++b;
@@ -12,16 +13,41 @@ std::string trim_blanks(const std::string& text) {
     return text.substr(b, e - b);
 }
 
+std::string trim_blanks(const std::string& text) {
+    return std::string(trim_blanks(std::string_view(text)));
+}
+
+namespace {
+
+void append_number(std::string& out, std::int64_t value) {
+    char digits[24];
+    const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
+    out.append(digits, end.ptr);
+}
+
+}  // namespace
+
+void append_residue_label(std::string& out, const Residue_id& residue, bool has_models) {
+    out.append(trim_blanks(std::string_view(residue.chain)));
+    out.push_back('/');
+    out.append(trim_blanks(std::string_view(residue.residue_name)));
+    out.push_back(' ');
+    append_number(out, residue.residue_number);
+    out.append(trim_blanks(residue.insertion_code.view()));
+    const std::string_view alt = trim_blanks(residue.alt_location.view());
+    if (!alt.empty()) {
+        out.append(" altloc ");
+        out.append(alt);
+    }
+    if (has_models) {
+        out.append(" model ");
+        append_number(out, residue.model);
+    }
+}
+
 std::string residue_label(const Residue_id& residue, bool has_models) {
-    std::string label = trim_blanks(residue.chain);
-    label += '/';
-    label += trim_blanks(residue.residue_name);
-    label += ' ';
-    label += std::to_string(residue.residue_number);
-    label += trim_blanks(std::string(residue.insertion_code.view()));
-    const std::string alt = trim_blanks(std::string(residue.alt_location.view()));
-    if (!alt.empty()) label += " altloc " + alt;
-    if (has_models) label += " model " + std::to_string(residue.model);
+    std::string label;
+    append_residue_label(label, residue, has_models);
     return label;
 }
 

@@ -2,6 +2,7 @@
 #define RINGCONF_REPORT_RESIDUE_LABEL_H
 
 #include <string>
+#include <string_view>
 
 #include "model/residue_id.h"
 #include "model/ring_result.h"
@@ -10,6 +11,8 @@
 // CHAIN/RESNAME SEQ[ICODE][ altloc X][ model N], the model only for a file
 // with MODEL records. Blanks around the file's texts are left out.
 std::string residue_label(const Residue_id& residue, bool has_models);
+// The same label, appended to `out`.
+void append_residue_label(std::string& out, const Residue_id& residue, bool has_models);
 
 // Why a ring could not be assembled, as the messages say it.
 std::string ring_failure_text(const Ring_result& ring);
@@ -21,5 +24,6 @@ std::string unbonded_text(const Ring_result& ring);
 
 // A text without the blanks around it.
 std::string trim_blanks(const std::string& text);
+std::string_view trim_blanks(std::string_view text);
 
 #endif

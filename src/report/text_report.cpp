@@ -46,7 +46,7 @@ void Text_report::add_file(const std::string& path, const File_outcome& outcome)
         out << path << texts::omitted << '\n';
         return;
     }
-    for (const Ring_result& ring : outcome.rings) add_list_line(path, ring, std::string());
+    for (const Ring_result& ring : outcome.rings) add_list_line(path, ring, nullptr);
 }
 
 void Text_report::add_residues_file(const std::string& path, const File_outcome& outcome) {
@@ -57,14 +57,12 @@ void Text_report::add_residues_file(const std::string& path, const File_outcome&
     }
     for (const Ring_result& ring : outcome.rings) {
         if (ring.status != Ring_status::ok) continue;
-        std::string residue = residue_label(ring.residue, outcome.has_models);
-        if (settings.detect) residue += " [" + ring.atom_names + "]";
-        add_list_line(path, ring, residue);
+        add_list_line(path, ring, &outcome);
     }
 }
 
 void Text_report::add_list_line(const std::string& path, const Ring_result& ring,
-                                const std::string& residue) {
+                                const File_outcome* residues_of) {
     const Conformation shown = reported_class(ring, settings.method);
     ++counts[static_cast<std::size_t>(shown)];
     ++total;
@@ -75,9 +73,14 @@ void Text_report::add_list_line(const std::string& path, const Ring_result& ring
     }
     std::string& piece = list.back();
     piece.append(file_name_of(path));
-    if (!residue.empty()) {
+    if (residues_of != nullptr) {
         piece.push_back(' ');
-        piece.append(residue);
+        append_residue_label(piece, ring.residue, residues_of->has_models);
+        if (settings.detect) {
+            piece.append(" [");
+            piece.append(ring.atom_names);
+            piece.push_back(']');
+        }
     }
     piece.append(": ");
     piece.append(conformation_label(shown));

@@ -28,10 +28,11 @@ public:
 private:
     void write_diagnostic(const std::string& path, const Diagnostic& diagnostic);
     void add_residues_file(const std::string& path, const File_outcome& outcome);
-    // Counts the ring and keeps its list line; `residue` is its label in
-    // every-residue mode, else empty.
+    // Counts the ring and keeps its list line. In every-residue mode the
+    // line names the ring's residue (`residues_of`, the ring's file), and
+    // with detection its atoms; else `residues_of` is null.
     void add_list_line(const std::string& path, const Ring_result& ring,
-                       const std::string& residue);
+                       const File_outcome* residues_of);
     void write_summary();
 
     std::ostream& out;

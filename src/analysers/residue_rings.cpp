@@ -35,13 +35,23 @@ Residue_rings::Residue_rings(const Name_table& names_, std::size_t ring_size, bo
 
 std::int64_t Residue_rings::residue_of(const Atom& atom) {
     // Records of one residue nearly always follow one another: the fields
-    // of the last record's residue are compared first, as they stand.
-    if (have_last && atom.residue_number == last.residue_number && atom.model == last.model &&
-        atom.residue_name == last.residue_name && atom.chain == last.chain &&
-        atom.insertion_code == last.insertion_code) {
-        return last_residue;
+    // of the last record's residue are compared first, as they stand (for
+    // PDB, the residue columns at once).
+    constexpr std::size_t columns = std::tuple_size<decltype(last.columns)>::value;
+    const bool has_columns = atom.residue_columns.size() == columns;
+    if (have_last && atom.model == last.model) {
+        if (has_columns && last.has_columns &&
+            std::memcmp(atom.residue_columns.data(), last.columns.data(), columns) == 0) {
+            return last_residue;
+        }
+        if (atom.residue_number == last.residue_number && atom.residue_name == last.residue_name &&
+            atom.chain == last.chain && atom.insertion_code == last.insertion_code) {
+            return last_residue;
+        }
     }
     const std::int64_t residue = look_up(atom);
+    last.has_columns = has_columns;
+    if (has_columns) std::memcpy(last.columns.data(), atom.residue_columns.data(), columns);
     last.residue_number = atom.residue_number;
     last.model = atom.model;
     last.residue_name.assign(atom.residue_name);
@@ -72,7 +82,13 @@ std::int64_t Residue_rings::look_up(const Atom& atom) {
         }
     }
     const std::string_view name = strip_view(atom.residue_name);
-    const Ring_names* listed = names.find(name);
+    // Residues of one name come in runs: the last name's entry is kept.
+    if (!have_looked_up || name != looked_up_name) {
+        looked_up_name.assign(name);
+        looked_up = names.find(name);
+        have_looked_up = true;
+    }
+    const Ring_names* listed = looked_up;
     if (listed == nullptr && !(detect && !is_water(name))) return -1;
 
     const std::int64_t residue = static_cast<std::int64_t>(residues.size());

@@ -90,7 +90,7 @@ private:
     std::size_t size;
     bool detect;
     // In the order of their first records.
-    std::vector<Residue> residues;
+    std::deque<Residue> residues;
     // The kept atoms of every residue, in file order.
     std::vector<Kept_atom> atoms;
     // Every residue's key (model, number, chain, insertion code and name as
@@ -103,6 +103,9 @@ private:
     // The last record's residue fields (as they stand) and what they gave;
     // `key` is scratch for the index.
     struct Last_residue {
+        // The record's PDB residue columns, when it had them.
+        std::array<char, 10> columns{};
+        bool has_columns = false;
         std::int32_t residue_number = 0;
         std::int32_t model = 0;
         std::string residue_name;
@@ -111,6 +114,10 @@ private:
     };
     Last_residue last;
     std::string key;
+    // The last residue name looked up in the name list, and what it gave.
+    std::string looked_up_name;
+    const Ring_names* looked_up = nullptr;
+    bool have_looked_up = false;
     std::int64_t last_residue = -1;
     bool have_last = false;
     // Scratch of assemble and search.

@@ -17,6 +17,10 @@ struct Atom {
     std::string_view insertion_code;
     std::string_view alt_location;
     std::string_view element;
+    // PDB columns 18-27 (residue name, chain, residue number, insertion
+    // code) as they stand; empty for other formats. Two records with the
+    // same columns belong to the same residue of a model.
+    std::string_view residue_columns;
     Point_3D coordinates;
     // The physical line of the record in the (decompressed) file, from 1.
     std::uint64_t line_number = 0;

@@ -169,6 +169,7 @@ Record_problem read_pdb_record(std::string_view line, Atom& atom) {
     atom.chain = " ";
     atom.insertion_code = " ";
     atom.element = std::string_view();
+    atom.residue_columns = std::string_view();
     atom.residue_number = 0;
     atom.coordinates = Point_3D();
     atom.coordinates_read = false;
@@ -195,6 +196,7 @@ Record_problem read_pdb_record(std::string_view line, Atom& atom) {
         extract_int(pos, number.data() + number.size(), atom.residue_number);
     }
     atom.insertion_code = columns(line, 27, 27);
+    atom.residue_columns = columns(line, 18, 27);
     if (length >= 78) atom.element = columns(line, 77, 78);
 
     const std::string_view span = line.substr(30, 24);

@@ -86,6 +86,7 @@ bool Structure_reader::next_mmcif(Atom& atom, Record_problem& problem) {
         atom.insertion_code = row.insertion_code;
         atom.alt_location = row.alt_id;
         atom.element = row.element;
+        atom.residue_columns = std::string_view();
         atom.coordinates = row.coordinates;
         atom.coordinates_read = row.coordinates_read;
         atom.line_number = row.line_number;

@@ -19,6 +19,7 @@ void append_int(std::string& key, std::int32_t value) {
 // The alternate-location letter of a record; blank for none (PDB blank,
 // mmCIF null).
 char alt_letter(std::string_view alt) {
+    if (alt.size() == 1) return is_c_space(alt.front()) ? ' ' : alt.front();
     const std::string_view letter = strip_view(alt);
     return letter.empty() ? ' ' : letter.front();
 }
@@ -72,12 +73,15 @@ std::int64_t Residue_rings::look_up(const Atom& atom) {
     key.push_back('\0');
     key.append(atom.residue_name);
 
-    const std::size_t hash = std::hash<std::string_view>{}(key);
+    // A slot holds the key's hash (its high half) and the residue + 1 (its
+    // low half); 0 is a free slot.
+    const std::uint64_t hash = std::hash<std::string_view>{}(key) >> 32;
     std::size_t slot = 0;
     if (!slots.empty()) {
         const std::size_t mask = slots.size() - 1;
         for (slot = hash & mask; slots[slot] != 0; slot = (slot + 1) & mask) {
-            const std::uint32_t known = slots[slot] - 1;
+            if (slots[slot] >> 32 != hash) continue;
+            const std::uint32_t known = static_cast<std::uint32_t>(slots[slot]) - 1;
             if (key_of(residues[known]) == key) return known;
         }
     }
@@ -102,22 +106,28 @@ std::int64_t Residue_rings::look_up(const Atom& atom) {
     entry.key_at = static_cast<std::uint32_t>(keys.size());
     entry.key_length = static_cast<std::uint32_t>(key.size());
     keys.append(key);
+    const std::uint64_t filled = hash << 32 | static_cast<std::uint64_t>(residue + 1);
     if (2 * residues.size() > slots.size()) {
         grow_index();
-    } else {
-        slots[slot] = static_cast<std::uint32_t>(residue + 1);
+        const std::size_t mask = slots.size() - 1;
+        for (slot = hash & mask; slots[slot] != 0; slot = (slot + 1) & mask) {
+        }
     }
+    slots[slot] = filled;
     return residue;
 }
 
 void Residue_rings::grow_index() {
-    // Twice the slots, at least a few dozen; every key placed again.
-    slots.assign(std::max<std::size_t>(64, 2 * slots.size()), 0);
+    // Twice the slots, at least a few dozen; every residue placed again by
+    // the hash its slot holds.
+    std::vector<std::uint64_t> old(std::max<std::size_t>(64, 2 * slots.size()), 0);
+    old.swap(slots);
     const std::size_t mask = slots.size() - 1;
-    for (std::size_t r = 0; r < residues.size(); ++r) {
-        std::size_t slot = std::hash<std::string_view>{}(key_of(residues[r])) & mask;
+    for (const std::uint64_t filled : old) {
+        if (filled == 0) continue;
+        std::size_t slot = (filled >> 32) & mask;
         while (slots[slot] != 0) slot = (slot + 1) & mask;
-        slots[slot] = static_cast<std::uint32_t>(r + 1);
+        slots[slot] = filled;
     }
 }
 
@@ -127,21 +137,31 @@ void Residue_rings::keep(Residue& residue, const Atom& atom, std::uint8_t positi
     constexpr std::size_t longest = std::numeric_limits<std::uint8_t>::max();
     const std::string_view name = atom.atom_name.substr(0, longest);
     const std::string_view element = atom.element.substr(0, longest);
-    Kept_atom kept{atom.coordinates, {}, no_atom, false, static_cast<std::uint8_t>(name.size()),
-                   static_cast<std::uint8_t>(element.size()), position,
-                   alt_letter(atom.alt_location), atom.name_in_pdb_columns};
-    if (name.size() + element.size() <= kept.inline_text.size()) {
-        name.copy(kept.inline_text.data(), name.size());
-        element.copy(kept.inline_text.data() + name.size(), element.size());
+    const std::uint32_t index = static_cast<std::uint32_t>(atoms.size());
+    Kept_atom& kept = atoms.emplace_back();
+    kept.point = atom.coordinates;
+    kept.next = no_atom;
+    kept.in_shared_text = false;
+    kept.name_length = static_cast<std::uint8_t>(name.size());
+    kept.element_length = static_cast<std::uint8_t>(element.size());
+    kept.position = position;
+    kept.alt_location = alt_letter(atom.alt_location);
+    kept.name_in_pdb_columns = atom.name_in_pdb_columns;
+    char* const inline_text = kept.inline_text.data();
+    if (name.size() == 4 && element.size() == 2) {
+        // PDB's fields.
+        std::memcpy(inline_text, name.data(), 4);
+        std::memcpy(inline_text + 4, element.data(), 2);
+    } else if (name.size() + element.size() <= kept.inline_text.size()) {
+        name.copy(inline_text, name.size());
+        element.copy(inline_text + name.size(), element.size());
     } else {
         const std::uint64_t at = text.size();
         text.append(name);
         text.append(element);
         kept.in_shared_text = true;
-        std::memcpy(kept.inline_text.data(), &at, sizeof at);
+        std::memcpy(inline_text, &at, sizeof at);
     }
-    const std::uint32_t index = static_cast<std::uint32_t>(atoms.size());
-    atoms.push_back(kept);
     if (residue.first_atom == no_atom) {
         residue.first_atom = index;
     } else {

@@ -94,10 +94,10 @@ private:
     // The kept atoms of every residue, in file order.
     std::vector<Kept_atom> atoms;
     // Every residue's key (model, number, chain, insertion code and name as
-    // they stand), one after another, and an open-addressing index of them:
-    // residue + 1 in each used slot, 0 in a free one.
+    // they stand), one after another, and an open-addressing index of them
+    // (see look_up).
     std::string keys;
-    std::vector<std::uint32_t> slots;
+    std::vector<std::uint64_t> slots;
     // The names and element fields of every kept atom, one after another.
     std::string text;
     // The last record's residue fields (as they stand) and what they gave;

@@ -209,28 +209,20 @@ void Residue_rings::assemble(const Residue& residue, std::deque<Ring_result>& ri
     }
     // The conformers: every letter among the ring atoms, in byte order, or
     // only the blank.
-    std::array<char, 256> letters;
-    std::size_t conformer_count = 0;
-    std::array<bool, 256> seen{};
+    conformers.clear();
     for (const Kept_atom* atom : residue_atoms) {
-        const unsigned char letter = static_cast<unsigned char>(atom->alt_location);
-        if (letter != ' ' && !seen[letter]) {
-            seen[letter] = true;
-            ++conformer_count;
+        if (atom->alt_location != ' ' &&
+            std::find(conformers.begin(), conformers.end(), atom->alt_location) == conformers.end()) {
+            conformers.push_back(atom->alt_location);
         }
     }
-    if (conformer_count == 0) {
-        letters[0] = ' ';
-        conformer_count = 1;
-    } else {
-        std::size_t n = 0;
-        for (unsigned c = 0; c < 256; ++c) {
-            if (seen[c]) letters[n++] = static_cast<char>(c);
-        }
-    }
-
+    std::sort(conformers.begin(), conformers.end(), [](char x, char y) {
+        return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+    });
+    if (conformers.empty()) conformers.push_back(' ');
+    const std::size_t conformer_count = conformers.size();
     for (std::size_t k = 0; k < conformer_count; ++k) {
-        const char conformer = letters[k];
+        const char conformer = conformers[k];
         Ring_result& ring = rings.emplace_back();
         ring.residue = residue.id;
         ring.residue.alt_location.assign(1, conformer);

@@ -122,6 +122,7 @@ private:
     bool have_last = false;
     // Scratch of assemble and search.
     std::vector<const Kept_atom*> residue_atoms;
+    std::string conformers;
     std::vector<Detection_atom> detection_atoms;
     std::vector<Detected_ring> found;
 };

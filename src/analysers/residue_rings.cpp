@@ -137,10 +137,13 @@ void Residue_rings::keep(Residue& residue, const Atom& atom, std::uint8_t positi
     constexpr std::size_t longest = std::numeric_limits<std::uint8_t>::max();
     const std::string_view name = atom.atom_name.substr(0, longest);
     const std::string_view element = atom.element.substr(0, longest);
-    const std::uint32_t index = static_cast<std::uint32_t>(atoms.size());
-    Kept_atom& kept = atoms.emplace_back();
+    if (residue.atoms.empty()) {
+        // A listed residue keeps about one atom per ring position, a
+        // searched one all its atoms (a few dozen at most, mostly).
+        residue.atoms.reserve(residue.names != nullptr ? size : 24);
+    }
+    Kept_atom& kept = residue.atoms.emplace_back();
     kept.point = atom.coordinates;
-    kept.next = no_atom;
     kept.in_shared_text = false;
     kept.name_length = static_cast<std::uint8_t>(name.size());
     kept.element_length = static_cast<std::uint8_t>(element.size());
@@ -162,12 +165,6 @@ void Residue_rings::keep(Residue& residue, const Atom& atom, std::uint8_t positi
         kept.in_shared_text = true;
         std::memcpy(inline_text, &at, sizeof at);
     }
-    if (residue.first_atom == no_atom) {
-        residue.first_atom = index;
-    } else {
-        atoms[residue.last_atom].next = index;
-    }
-    residue.last_atom = index;
 }
 
 std::string_view Residue_rings::name_of(const Kept_atom& atom) const {
@@ -203,17 +200,13 @@ void Residue_rings::add(const Atom& atom) {
 }
 
 void Residue_rings::assemble(const Residue& residue, std::deque<Ring_result>& rings) {
-    residue_atoms.clear();
-    for (std::uint32_t a = residue.first_atom; a != no_atom; a = atoms[a].next) {
-        residue_atoms.push_back(&atoms[a]);
-    }
     // The conformers: every letter among the ring atoms, in byte order, or
     // only the blank.
     conformers.clear();
-    for (const Kept_atom* atom : residue_atoms) {
-        if (atom->alt_location != ' ' &&
-            std::find(conformers.begin(), conformers.end(), atom->alt_location) == conformers.end()) {
-            conformers.push_back(atom->alt_location);
+    for (const Kept_atom& atom : residue.atoms) {
+        if (atom.alt_location != ' ' &&
+            std::find(conformers.begin(), conformers.end(), atom.alt_location) == conformers.end()) {
+            conformers.push_back(atom.alt_location);
         }
     }
     std::sort(conformers.begin(), conformers.end(), [](char x, char y) {
@@ -228,14 +221,14 @@ void Residue_rings::assemble(const Residue& residue, std::deque<Ring_result>& ri
         ring.residue.alt_location.assign(1, conformer);
         ring.size = static_cast<std::uint8_t>(size);
         std::array<const Kept_atom*, max_ring_size> filled{};
-        for (const Kept_atom* atom : residue_atoms) {
-            if (atom->alt_location != ' ' && atom->alt_location != conformer) continue;
-            if (filled[atom->position] != nullptr) {
+        for (const Kept_atom& atom : residue.atoms) {
+            if (atom.alt_location != ' ' && atom.alt_location != conformer) continue;
+            if (filled[atom.position] != nullptr) {
                 ring.status = Ring_status::atom_twice;
-                ring.atom_names.assign(strip_view(name_of(*atom)));
+                ring.atom_names.assign(strip_view(name_of(atom)));
                 break;
             }
-            filled[atom->position] = atom;
+            filled[atom.position] = &atom;
         }
         if (ring.status == Ring_status::ok) {
             for (std::size_t p = 0; p < size; ++p) {
@@ -259,8 +252,7 @@ void Residue_rings::assemble(const Residue& residue, std::deque<Ring_result>& ri
 void Residue_rings::search(const Residue& residue, Ring_finder& finder,
                            std::deque<Ring_result>& rings) {
     detection_atoms.clear();
-    for (std::uint32_t a = residue.first_atom; a != no_atom; a = atoms[a].next) {
-        const Kept_atom& atom = atoms[a];
+    for (const Kept_atom& atom : residue.atoms) {
         detection_atoms.push_back({name_of(atom), atom.name_in_pdb_columns, element_of(atom),
                                    atom.alt_location, atom.point});
     }
@@ -280,17 +272,18 @@ void Residue_rings::search(const Residue& residue, Ring_finder& finder,
 }
 
 void Residue_rings::finish(std::deque<Ring_result>& rings, Ring_finder& finder) {
-    // Nothing more is looked up: the index goes before the rings are made.
+    // Nothing more is looked up: the index goes before the rings are made,
+    // and each residue as soon as its rings are.
     slots = {};
     keys = {};
-    for (const Residue& residue : residues) {
+    while (!residues.empty()) {
+        const Residue& residue = residues.front();
         if (residue.names == nullptr) {
             search(residue, finder, rings);
         } else {
             assemble(residue, rings);
         }
+        residues.pop_front();
     }
-    residues = {};
-    atoms = {};
     text = {};
 }

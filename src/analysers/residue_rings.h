@@ -39,7 +39,7 @@ public:
     // residues' first records, then by alternate-location letter (blank
     // first): the ring's points, or why it could not be assembled. The
     // found rings of a searched residue stand at its place, in the finder's
-    // order.
+    // order. Each residue's atoms are let go as soon as its rings are made.
     void finish(std::deque<Ring_result>& rings, Ring_finder& finder);
 
 private:
@@ -49,8 +49,6 @@ private:
     struct Kept_atom {
         Point_3D point;
         std::array<char, 8> inline_text;
-        // The residue's next kept atom (an index into `atoms`), or none.
-        std::uint32_t next;
         bool in_shared_text;
         std::uint8_t name_length;
         std::uint8_t element_length;
@@ -59,14 +57,11 @@ private:
         char alt_location;
         bool name_in_pdb_columns;
     };
-    static constexpr std::uint32_t no_atom = 0xFFFFFFFFu;
     struct Residue {
         Residue_id id;
         // nullptr: the rings are searched for.
         const Ring_names* names;
-        // The residue's kept atoms, in file order, linked through `next`.
-        std::uint32_t first_atom = no_atom;
-        std::uint32_t last_atom = no_atom;
+        std::vector<Kept_atom> atoms;
         // Where its key stands in `keys`.
         std::uint32_t key_at = 0;
         std::uint32_t key_length = 0;
@@ -89,10 +84,9 @@ private:
     const Name_table& names;
     std::size_t size;
     bool detect;
-    // In the order of their first records.
+    // In the order of their first records; a deque, so that finish can let
+    // each go as soon as its rings are made.
     std::deque<Residue> residues;
-    // The kept atoms of every residue, in file order.
-    std::vector<Kept_atom> atoms;
     // Every residue's key (model, number, chain, insertion code and name as
     // they stand), one after another, and an open-addressing index of them
     // (see look_up).
@@ -121,7 +115,6 @@ private:
     std::int64_t last_residue = -1;
     bool have_last = false;
     // Scratch of assemble and search.
-    std::vector<const Kept_atom*> residue_atoms;
     std::string conformers;
     std::vector<Detection_atom> detection_atoms;
     std::vector<Detected_ring> found;

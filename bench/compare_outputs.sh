@@ -41,8 +41,12 @@ compare() {
     done
 }
 
+# Whether both builds list the option in their usage text (read whole
+# first: grep -q stopping early must not break the pipe of the build).
+old_usage="$("$old" --help 2>&1)"
+new_usage="$("$new" --help 2>&1)"
 has_option() {
-    "$old" --help 2>&1 | grep -q -- "$1" && "$new" --help 2>&1 | grep -q -- "$1"
+    grep -q -- "$1" <<<"$old_usage" && grep -q -- "$1" <<<"$new_usage"
 }
 
 for name in real full ligand damaged full_cif; do

@@ -10,12 +10,6 @@
 
 namespace {
 
-void append_int(std::string& key, std::int32_t value) {
-    char bytes[sizeof value];
-    std::memcpy(bytes, &value, sizeof value);
-    key.append(bytes, sizeof value);
-}
-
 // The alternate-location letter of a record; blank for none (PDB blank,
 // mmCIF null).
 char alt_letter(std::string_view alt) {
@@ -64,14 +58,23 @@ std::int64_t Residue_rings::residue_of(const Atom& atom) {
 }
 
 std::int64_t Residue_rings::look_up(const Atom& atom) {
-    key.clear();
-    append_int(key, atom.model);
-    append_int(key, atom.residue_number);
-    key.append(atom.chain);
-    key.push_back('\0');
-    key.append(atom.insertion_code);
-    key.push_back('\0');
-    key.append(atom.residue_name);
+    // The key: model and residue number, then chain, insertion code and
+    // residue name, each text ended by a zero byte but the last.
+    const std::size_t numbers = sizeof atom.model + sizeof atom.residue_number;
+    key.resize(numbers + atom.chain.size() + 1 + atom.insertion_code.size() + 1 +
+               atom.residue_name.size());
+    char* at = key.data();
+    std::memcpy(at, &atom.model, sizeof atom.model);
+    std::memcpy(at + sizeof atom.model, &atom.residue_number, sizeof atom.residue_number);
+    at += numbers;
+    for (const std::string_view text : {atom.chain, atom.insertion_code}) {
+        if (!text.empty()) std::memcpy(at, text.data(), text.size());
+        at[text.size()] = '\0';
+        at += text.size() + 1;
+    }
+    if (!atom.residue_name.empty()) {
+        std::memcpy(at, atom.residue_name.data(), atom.residue_name.size());
+    }
 
     // A slot holds the key's hash (its high half) and the residue + 1 (its
     // low half); 0 is a free slot.

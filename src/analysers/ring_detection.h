@@ -126,12 +126,12 @@ private:
 
     std::vector<double> radius_;              // per input atom; < 0: forms no bonds
     std::vector<std::uint32_t> bonding_;      // input indices of the atoms that can bond
-    std::vector<char> letters_;               // altloc letters present, ascending
+    std::vector<char> letters_;               // their altloc letters, ascending
 
     // Small conformers, per vertex; one slot more for a sentinel that is
     // far from everything.
     std::array<double, small_limit + 2> x_{}, y_{}, z_{};
-    std::array<double, small_limit + 2> reach_{};        // radius + half the tolerance
+    std::array<double, small_limit + 2> reach_{};        // radius + half tolerance and margin
     std::array<double, small_limit + 2> small_radius_{};
     std::array<std::uint32_t, small_limit> small_index_{};  // vertex -> input index
     std::array<std::uint64_t, small_limit> near_{};         // neighbours as bits

@@ -4,6 +4,10 @@
 #include <cmath>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "model/elements.h"
 
 namespace {
@@ -57,6 +61,18 @@ std::uint64_t cell_key(std::uint64_t cx, std::uint64_t cy, std::uint64_t cz) {
     return (cx << (2 * cell_bits)) | (cy << cell_bits) | cz;
 }
 
+// Each atom's share of the longest distance the squared-distance test of a
+// small conformer lets through: the reach of two atoms, added, is their
+// bond limit and the margin, but for rounding far below the margin.
+constexpr double half_slack = (bond_tolerance + prefilter_margin) / 2.0;
+
+// ---- Sets of up to 64 vertices as bits ----
+std::uint64_t bit(unsigned v) { return std::uint64_t{1} << v; }
+std::uint64_t below(std::size_t n) { return n >= 64 ? ~std::uint64_t{0} : bit(static_cast<unsigned>(n)) - 1; }
+std::uint64_t above(unsigned v) { return v >= 63 ? 0 : ~std::uint64_t{0} << (v + 1); }
+unsigned lowest(std::uint64_t bits) { return static_cast<unsigned>(__builtin_ctzll(bits)); }
+bool at_most_one(std::uint64_t bits) { return (bits & (bits - 1)) == 0; }
+
 }  // namespace
 
 bool operator==(const Detected_ring& a, const Detected_ring& b) {
@@ -94,53 +110,240 @@ bool Ring_finder::find(const Detection_atom* atoms, std::size_t count, std::size
     if (count >= std::numeric_limits<std::uint32_t>::max()) return false;
     if (count < ring_size) return true;
 
+    // The atoms that can bond, and the altloc letters among them (letters of
+    // atoms without bonds would only add conformers of the blank atoms).
     radius_.resize(count);
-    std::array<bool, 256> seen{};
-    letters_.clear();
+    bonding_.clear();
+    std::array<std::uint64_t, 4> seen{};
     for (std::size_t i = 0; i < count; ++i) {
-        radius_[i] = radius_or_none(atoms[i]);
+        const double r = radius_or_none(atoms[i]);
+        radius_[i] = r;
+        if (r < 0.0) continue;
+        bonding_.push_back(static_cast<std::uint32_t>(i));
         const auto code = static_cast<unsigned char>(atoms[i].altloc);
-        if (atoms[i].altloc != ' ' && !seen[code]) {
-            seen[code] = true;
-            letters_.push_back(atoms[i].altloc);
-        }
+        seen[code >> 6] |= bit(code & 63u);
     }
-    std::sort(letters_.begin(), letters_.end(), [](char a, char b) {
-        return static_cast<unsigned char>(a) < static_cast<unsigned char>(b);
-    });
+    if (bonding_.size() < ring_size) return true;
+    constexpr auto blank = static_cast<unsigned char>(' ');
+    seen[blank >> 6] &= ~bit(blank & 63u);
+    letters_.clear();
+    for (std::size_t word = 0; word < seen.size(); ++word)
+        for (std::uint64_t bits = seen[word]; bits != 0; bits &= bits - 1)
+            letters_.push_back(static_cast<char>(static_cast<unsigned char>(word * 64 + lowest(bits))));
 
     const std::size_t first_new = out.size();
-    if (letters_.empty()) {
+    if (bonding_.size() <= small_limit) {
+        // One bond graph for all conformers: a conformer is a set of its
+        // vertices, and no bond joins two of different letters within one.
+        load_small(atoms, bonding_.data(), bonding_.size());
+        collect_bonds_small();
+        const std::uint64_t all = below(small_count_);
+        if (letters_.empty()) {
+            search_small(all, ' ', true, ring_size, out);
+        } else {
+            for (std::size_t k = 0; k < letters_.size(); ++k) {
+                std::uint64_t conformer = all & ~lettered_;
+                for (std::uint64_t bits = lettered_; bits != 0; bits &= bits - 1) {
+                    const unsigned v = lowest(bits);
+                    if (atoms[small_index_[v]].altloc == letters_[k]) conformer |= bit(v);
+                }
+                search_small(conformer, letters_[k], k == 0, ring_size, out);
+            }
+        }
+    } else if (letters_.empty()) {
         search_conformer(atoms, ' ', true, ring_size, out);
     } else {
         for (std::size_t k = 0; k < letters_.size(); ++k)
             search_conformer(atoms, letters_[k], k == 0, ring_size, out);
     }
 
-    std::sort(out.begin() + static_cast<std::ptrdiff_t>(first_new), out.end(),
-              [](const Detected_ring& a, const Detected_ring& b) {
-                  for (std::size_t k = 0; k < a.size; ++k)
-                      if (a.atoms[k] != b.atoms[k]) return a.atoms[k] < b.atoms[k];
-                  return static_cast<unsigned char>(a.altloc) <
-                         static_cast<unsigned char>(b.altloc);
-              });
+    if (out.size() - first_new > 1) {
+        std::sort(out.begin() + static_cast<std::ptrdiff_t>(first_new), out.end(),
+                  [](const Detected_ring& a, const Detected_ring& b) {
+                      for (std::size_t k = 0; k < a.size; ++k)
+                          if (a.atoms[k] != b.atoms[k]) return a.atoms[k] < b.atoms[k];
+                      return static_cast<unsigned char>(a.altloc) <
+                             static_cast<unsigned char>(b.altloc);
+                  });
+    }
     return true;
 }
+
+// ---- Small conformers ------------------------------------------------------
+
+void Ring_finder::load_small(const Detection_atom* atoms, const std::uint32_t* indices,
+                             std::size_t n) {
+    small_count_ = n;
+    lettered_ = 0;
+    for (std::size_t v = 0; v < n; ++v) {
+        const std::uint32_t i = indices[v];
+        const Point_3D& p = atoms[i].position;
+        small_index_[v] = i;
+        x_[v] = p.x;
+        y_[v] = p.y;
+        z_[v] = p.z;
+        small_radius_[v] = radius_[i];
+        reach_[v] = radius_[i] + half_slack;
+        if (atoms[i].altloc != ' ') lettered_ |= bit(static_cast<unsigned>(v));
+    }
+    // The sentinel after the last vertex is infinitely far from every atom,
+    // so that vertices can be compared two at a time.
+    constexpr double far = std::numeric_limits<double>::infinity();
+    x_[n] = far;
+    y_[n] = far;
+    z_[n] = far;
+    reach_[n] = 0.0;
+}
+
+// Every pair, as within_bond_length decides it: the squared distance
+// against the squared sum of the two reaches rules out all pairs but those
+// near a bond length; of these, the ones clear of both limits by the margin
+// are bonds, and the rest get the rule itself.
+void Ring_finder::collect_bonds_small() {
+    const std::size_t n = small_count_;
+    std::fill_n(near_.begin(), n, std::uint64_t{0});
+    const auto bond = [this](std::size_t a, std::size_t b) {
+        near_[a] |= bit(static_cast<unsigned>(b));
+        near_[b] |= bit(static_cast<unsigned>(a));
+    };
+    const auto by_rule = [&](std::size_t a, std::size_t b) {
+        if (within_bond_length(small_radius_[a], small_radius_[b], Point_3D(x_[a], y_[a], z_[a]),
+                               Point_3D(x_[b], y_[b], z_[b])))
+            bond(a, b);
+    };
+    constexpr double shortest = shortest_bond + prefilter_margin;
+    for (std::size_t a = 0; a + 1 < n; ++a) {
+#if defined(__SSE2__)
+        // Two pairs at a time; the sentinel pads the last.
+        const __m128d ax = _mm_set1_pd(x_[a]);
+        const __m128d ay = _mm_set1_pd(y_[a]);
+        const __m128d az = _mm_set1_pd(z_[a]);
+        const __m128d ar = _mm_set1_pd(reach_[a]);
+        const __m128d margin = _mm_set1_pd(2.0 * prefilter_margin);
+        const __m128d shortest2 = _mm_set1_pd(shortest * shortest);
+        for (std::size_t b = a + 1; b < n; b += 2) {
+            // b - a: the same squares as a - b.
+            const __m128d dx = _mm_sub_pd(_mm_loadu_pd(&x_[b]), ax);
+            const __m128d dy = _mm_sub_pd(_mm_loadu_pd(&y_[b]), ay);
+            const __m128d dz = _mm_sub_pd(_mm_loadu_pd(&z_[b]), az);
+            const __m128d squared = _mm_add_pd(
+                _mm_add_pd(_mm_mul_pd(dx, dx), _mm_mul_pd(dy, dy)), _mm_mul_pd(dz, dz));
+            const __m128d wide = _mm_add_pd(_mm_loadu_pd(&reach_[b]), ar);
+            const int far = _mm_movemask_pd(_mm_cmpgt_pd(squared, _mm_mul_pd(wide, wide)));
+            if (far == 3) continue;
+            const __m128d narrow = _mm_sub_pd(wide, margin);
+            const int clear = _mm_movemask_pd(_mm_and_pd(
+                _mm_cmplt_pd(squared, _mm_mul_pd(narrow, narrow)), _mm_cmpgt_pd(squared, shortest2)));
+            for (std::size_t lane = 0; lane < 2; ++lane) {
+                const int mask = 1 << lane;
+                if ((far & mask) != 0 || b + lane >= n) continue;
+                if ((clear & mask) != 0)
+                    bond(a, b + lane);
+                else
+                    by_rule(a, b + lane);
+            }
+        }
+#else
+        for (std::size_t b = a + 1; b < n; ++b) {
+            const double dx = x_[b] - x_[a];
+            const double dy = y_[b] - y_[a];
+            const double dz = z_[b] - z_[a];
+            const double squared = dx * dx + dy * dy + dz * dz;
+            const double wide = reach_[b] + reach_[a];
+            if (squared > wide * wide) continue;
+            const double narrow = wide - 2.0 * prefilter_margin;
+            if (squared < narrow * narrow && squared > shortest * shortest)
+                bond(a, b);
+            else
+                by_rule(a, b);
+        }
+#endif
+    }
+}
+
+// Strips the vertices with fewer than two bonds, as find_cycle_core does,
+// then grows chordless paths from each vertex left, as extend does.
+void Ring_finder::search_small(std::uint64_t conformer, char letter, bool first_conformer,
+                               std::size_t ring_size, std::vector<Detected_ring>& out) {
+    std::uint64_t core = conformer;
+    std::uint64_t pending = 0;
+    for (std::uint64_t bits = core; bits != 0; bits &= bits - 1) {
+        const unsigned v = lowest(bits);
+        if (at_most_one(near_[v] & core)) pending |= bit(v);
+    }
+    // A vertex is pending only while in the core, and leaves it when taken.
+    while (pending != 0) {
+        const unsigned v = lowest(pending);
+        pending &= pending - 1;
+        core &= ~bit(v);
+        for (std::uint64_t bits = near_[v] & core; bits != 0; bits &= bits - 1) {
+            const unsigned u = lowest(bits);
+            if (at_most_one(near_[u] & core)) pending |= bit(u);
+        }
+    }
+
+    for (std::uint64_t starts = core; starts != 0; starts &= starts - 1) {
+        const unsigned start = lowest(starts);
+        allowed_ = core & above(start);
+        // Its ring leaves the start by two neighbours above it.
+        if (at_most_one(near_[start] & allowed_)) continue;
+        path_[0] = start;
+        extend_small(1, bit(start), ring_size, letter, first_conformer, out);
+    }
+}
+
+// Grows the chordless path path_[0..depth-1] (the vertex set `path`) by one
+// vertex, under the rules of extend.
+void Ring_finder::extend_small(std::size_t depth, std::uint64_t path, std::size_t ring_size,
+                               char letter, bool first_conformer,
+                               std::vector<Detected_ring>& out) {
+    const unsigned start = path_[0];
+    const unsigned last = path_[depth - 1];
+    const bool closing = depth + 1 == ring_size;
+    std::uint64_t candidates = near_[last] & allowed_ & ~path;
+    // The path vertices a new vertex must not touch: all but `last`, and
+    // but `start` too when it closes the ring.
+    std::uint64_t forbidden = path & ~bit(last);
+    if (closing) {
+        candidates &= near_[start] & above(path_[1]);
+        forbidden &= ~bit(start);
+    }
+    for (; candidates != 0; candidates &= candidates - 1) {
+        const unsigned w = lowest(candidates);
+        if ((near_[w] & forbidden) != 0) continue;
+        path_[depth] = w;
+        if (!closing) {
+            extend_small(depth + 1, path | bit(w), ring_size, letter, first_conformer, out);
+            continue;
+        }
+        Detected_ring ring{' ', static_cast<std::uint8_t>(ring_size), {}};
+        if (((path | bit(w)) & lettered_) != 0)
+            ring.altloc = letter;
+        else if (!first_conformer)
+            continue;  // already reported from the first conformer
+        for (std::size_t k = 0; k < ring_size; ++k) ring.atoms[k] = small_index_[path_[k]];
+        out.push_back(ring);
+    }
+}
+
+// ---- Large conformers ------------------------------------------------------
 
 void Ring_finder::search_conformer(const Detection_atom* atoms, char letter, bool first_conformer,
                                    std::size_t ring_size, std::vector<Detected_ring>& out) {
     members_.clear();
-    for (std::size_t i = 0; i < radius_.size(); ++i) {
-        if (radius_[i] >= 0.0 && (atoms[i].altloc == ' ' || atoms[i].altloc == letter))
-            members_.push_back(static_cast<std::uint32_t>(i));
+    for (const std::uint32_t i : bonding_) {
+        if (atoms[i].altloc == ' ' || atoms[i].altloc == letter) members_.push_back(i);
     }
     if (members_.size() < ring_size) return;
+    if (members_.size() <= small_limit) {
+        load_small(atoms, members_.data(), members_.size());
+        collect_bonds_small();
+        search_small(below(small_count_), letter, first_conformer, ring_size, out);
+        return;
+    }
 
     bonds_.clear();
-    if (members_.size() <= grid_threshold)
-        collect_bonds_pairwise(atoms);
-    else
-        collect_bonds_grid(atoms);
+    collect_bonds_grid(atoms);
     build_adjacency();
     if (!find_cycle_core()) return;
 
@@ -157,12 +360,6 @@ void Ring_finder::test_pair(const Detection_atom* atoms, std::uint32_t a, std::u
     const std::uint32_t ib = members_[b];
     if (within_bond_length(radius_[ia], radius_[ib], atoms[ia].position, atoms[ib].position))
         bonds_.emplace_back(a, b);
-}
-
-void Ring_finder::collect_bonds_pairwise(const Detection_atom* atoms) {
-    const auto n = static_cast<std::uint32_t>(members_.size());
-    for (std::uint32_t a = 0; a < n; ++a)
-        for (std::uint32_t b = a + 1; b < n; ++b) test_pair(atoms, a, b);
 }
 
 // Cells as wide as the longest bond the conformer's atoms can make: bonded

@@ -101,13 +101,22 @@ public:
               std::vector<Detected_ring>& out);
 
 private:
-    // Residues up to this many bonding atoms compare every pair; larger
-    // ones go through a cell grid.
-    static constexpr std::size_t grid_threshold = 32;
+    // Conformers of up to this many bonding atoms keep their bond graph as
+    // one bit mask of neighbours per atom; larger ones use neighbour lists
+    // and find their bonds through a cell grid.
+    static constexpr std::size_t small_limit = 64;
 
+    // ---- Conformers of up to small_limit atoms (vertices 0..n-1) ----
+    void load_small(const Detection_atom* atoms, const std::uint32_t* indices, std::size_t n);
+    void collect_bonds_small();
+    void search_small(std::uint64_t conformer, char letter, bool first_conformer,
+                      std::size_t ring_size, std::vector<Detected_ring>& out);
+    void extend_small(std::size_t depth, std::uint64_t path, std::size_t ring_size, char letter,
+                      bool first_conformer, std::vector<Detected_ring>& out);
+
+    // ---- Larger conformers ----
     void search_conformer(const Detection_atom* atoms, char letter, bool first_conformer,
                           std::size_t ring_size, std::vector<Detected_ring>& out);
-    void collect_bonds_pairwise(const Detection_atom* atoms);
     void collect_bonds_grid(const Detection_atom* atoms);
     void test_pair(const Detection_atom* atoms, std::uint32_t a, std::uint32_t b);
     void build_adjacency();
@@ -116,7 +125,21 @@ private:
                 bool first_conformer, std::vector<Detected_ring>& out);
 
     std::vector<double> radius_;              // per input atom; < 0: forms no bonds
-    std::vector<char> letters_;               // altloc letters present, ascending
+    std::vector<std::uint32_t> bonding_;      // input indices of the atoms that can bond
+    std::vector<char> letters_;               // their altloc letters, ascending
+
+    // Small conformers, per vertex; one slot more for a sentinel that is
+    // far from everything.
+    std::array<double, small_limit + 2> x_{}, y_{}, z_{};
+    std::array<double, small_limit + 2> reach_{};        // radius + half tolerance and margin
+    std::array<double, small_limit + 2> small_radius_{};
+    std::array<std::uint32_t, small_limit> small_index_{};  // vertex -> input index
+    std::array<std::uint64_t, small_limit> near_{};         // neighbours as bits
+    std::uint64_t lettered_ = 0;                              // vertices with an altloc letter
+    std::uint64_t allowed_ = 0;                               // core vertices above path_[0]
+    std::size_t small_count_ = 0;
+
+    // Large conformers.
     std::vector<std::uint32_t> members_;      // conformer vertex -> input index
     std::vector<std::pair<std::uint32_t, std::uint32_t>> bonds_;  // vertex pairs
     std::vector<std::uint32_t> offsets_;      // adjacency: vertex v's neighbours

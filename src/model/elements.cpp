@@ -58,7 +58,20 @@ constexpr std::array<std::uint8_t, 26 * 27> make_lookup() {
 
 constexpr std::array<std::uint8_t, 26 * 27> lookup = make_lookup();
 
-int one_letter(char c) { return is_letter(c) ? lookup[slot(c, '\0')] : unknown_element; }
+// The one-letter symbols by character code, so that a single letter is one
+// look-up.
+constexpr std::array<std::uint8_t, 256> make_single() {
+    std::array<std::uint8_t, 256> single{};
+    for (int c = 0; c < 256; ++c) {
+        const char letter = static_cast<char>(c);
+        if (is_letter(letter)) single[static_cast<std::size_t>(c)] = lookup[slot(letter, '\0')];
+    }
+    return single;
+}
+
+constexpr std::array<std::uint8_t, 256> single = make_single();
+
+int one_letter(char c) { return single[static_cast<unsigned char>(c)]; }
 int two_letters(char a, char b) {
     return is_letter(a) && is_letter(b) ? lookup[slot(a, b)] : unknown_element;
 }
@@ -90,6 +103,21 @@ int from_token(std::string_view name) {
     return name.size() > 1 ? two_letters(name[0], name[1]) : unknown_element;
 }
 
+// element_number of the field with its blanks trimmed. Fields are mostly
+// the two PDB columns (" C", "FE", "  ") or empty, so those sizes are read
+// directly.
+int element_of_field(std::string_view field) {
+    if (field.size() == 2) {
+        const char a = field[0];
+        const char b = field[1];
+        if (a == ' ') return one_letter(b);  // a blank b gives unknown too
+        if (b == ' ') return one_letter(a);
+        return two_letters(a, b);
+    }
+    if (field.size() < 2) return field.empty() ? unknown_element : one_letter(field[0]);
+    return element_number(trimmed(field));
+}
+
 }  // namespace
 
 int element_number(std::string_view symbol) {
@@ -109,7 +137,7 @@ double covalent_radius(int number) {
 }
 
 int element_of(std::string_view element_field, std::string_view name, bool pdb_name_columns) {
-    const int from_field = element_number(trimmed(element_field));
+    const int from_field = element_of_field(element_field);
     if (from_field != unknown_element) return from_field;
     return pdb_name_columns ? from_pdb_columns(name) : from_token(name);
 }

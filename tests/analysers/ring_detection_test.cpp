@@ -347,6 +347,71 @@ TEST(Ring_detection, RingOfBlankAtomsIsReportedOnceWhateverTheConformers) {
     EXPECT_EQ(rings_by_name(records, 5), (std::vector<std::string>{"CG CD1 NE1 CE2 CD2"}));
 }
 
+// The rings of each conformer searched alone (its atoms with the letters
+// taken off), reported as documented: a ring with an atom of letter L for L,
+// a ring of blank atoms once.
+std::vector<Detected_ring> rings_conformer_by_conformer(const std::vector<Detection_atom>& atoms,
+                                                        std::size_t size) {
+    std::set<char> letters;
+    for (const Detection_atom& a : atoms)
+        if (a.altloc != ' ') letters.insert(a.altloc);
+    std::vector<Detected_ring> rings;
+    bool first = true;
+    for (char letter : letters) {
+        std::vector<Detection_atom> alone;
+        std::vector<std::uint32_t> index;
+        for (std::uint32_t i = 0; i < atoms.size(); ++i) {
+            if (atoms[i].altloc != ' ' && atoms[i].altloc != letter) continue;
+            alone.push_back(atoms[i]);
+            alone.back().altloc = ' ';
+            index.push_back(i);
+        }
+        for (Detected_ring ring : find_rings(alone, size)) {
+            bool lettered = false;
+            for (std::size_t k = 0; k < size; ++k) {
+                ring.atoms[k] = index[ring.atoms[k]];
+                lettered = lettered || atoms[ring.atoms[k]].altloc != ' ';
+            }
+            if (lettered) ring.altloc = letter;
+            if (lettered || first) rings.push_back(ring);
+        }
+        first = false;
+    }
+    std::sort(rings.begin(), rings.end(), [](const Detected_ring& a, const Detected_ring& b) {
+        return std::make_pair(a.atoms, a.altloc) < std::make_pair(b.atoms, b.altloc);
+    });
+    return rings;
+}
+
+// Benzenes in turn blank, of letter A, of letter B, and split (one atom in A
+// and B): one bond graph for every conformer (residues of up to 64 atoms),
+// conformers searched one by one (larger residues), and conformers through
+// the cell grid (more than 64 atoms each).
+TEST(Ring_detection, ConformersOfEverySize) {
+    for (int benzenes : {4, 16, 40}) {
+        const std::vector<Point_3D> points = detection_support::benzene_lattice(benzenes);
+        std::vector<Detection_atom> atoms;
+        for (int n = 0; n < benzenes; ++n) {
+            for (int k = 0; k < 6; ++k) {
+                Detection_atom atom{" C  ", true, "C", ' ', points[6 * n + k]};
+                if (n % 4 == 1) atom.altloc = 'A';
+                if (n % 4 == 2) atom.altloc = 'B';
+                if (n % 4 == 3 && k == 2) {
+                    atom.altloc = 'B';
+                    atoms.push_back(atom);
+                    atom.altloc = 'A';
+                    atom.position.z += 0.2;
+                }
+                atoms.push_back(atom);
+            }
+        }
+        const auto rings = find_rings(atoms, 6);
+        EXPECT_EQ(rings.size(), static_cast<std::size_t>(benzenes / 4 * 5)) << benzenes;
+        EXPECT_EQ(rings, rings_conformer_by_conformer(atoms, 6)) << benzenes;
+        expect_well_formed(atoms, rings);
+    }
+}
+
 // ---- Built systems ---------------------------------------------------------
 
 // Hexagons of 1.40 A sides around the given centres (in units of the
@@ -509,18 +574,21 @@ TEST(Ring_detection, LargeResidueOfManyBenzenes) {
 // Coordinates far beyond the cell range, and a position that is not a number:
 // the grid still pairs the near atoms and nothing breaks.
 TEST(Ring_detection, ExtremeAndInvalidCoordinates) {
-    std::vector<Point_3D> points;
-    add_benzene(points, Point_3D(-1e9, 0.0, 0.0), 0.0);
-    add_benzene(points, Point_3D(1e9, 1e9, -1e9), 0.3);
-    for (int k = 0; k < 40; ++k) points.emplace_back(k * 5.0, 0.0, 0.0);
-    points.emplace_back(std::nan(""), 0.0, 0.0);
-    points.emplace_back(std::numeric_limits<double>::infinity(), 0.0, 0.0);
-    add_benzene(points, Point_3D(3.0, 3.0, 3.0), 0.0);
-    points[points.size() - 1].y = std::nan("");
-    const auto rings = find_rings(carbons(points), 6);
-    ASSERT_EQ(rings.size(), 2u);
-    EXPECT_EQ(rings[0].atoms[0], 0u);
-    EXPECT_EQ(rings[1].atoms[0], 6u);
+    // 57 atoms that can bond (all pairs) and 117 (the cell grid).
+    for (int spacers : {40, 100}) {
+        std::vector<Point_3D> points;
+        add_benzene(points, Point_3D(-1e9, 0.0, 0.0), 0.0);
+        add_benzene(points, Point_3D(1e9, 1e9, -1e9), 0.3);
+        for (int k = 0; k < spacers; ++k) points.emplace_back(k * 5.0, 0.0, 0.0);
+        points.emplace_back(std::nan(""), 0.0, 0.0);
+        points.emplace_back(std::numeric_limits<double>::infinity(), 0.0, 0.0);
+        add_benzene(points, Point_3D(3.0, 3.0, 3.0), 0.0);
+        points[points.size() - 1].y = std::nan("");
+        const auto rings = find_rings(carbons(points), 6);
+        ASSERT_EQ(rings.size(), 2u) << spacers;
+        EXPECT_EQ(rings[0].atoms[0], 0u);
+        EXPECT_EQ(rings[1].atoms[0], 6u);
+    }
 }
 
 TEST(Ring_detection, SmallAndInvalidCalls) {
@@ -599,6 +667,72 @@ TEST(Ring_detection, BondLimits) {
         const auto p = pair_at(c.distance);
         EXPECT_EQ(bonded(p.first, p.second), c.bonded) << c.distance;
     }
+}
+
+
+// The ring search decides each bond as `bonded` does, also for distances
+// within rounding of a limit: a three-ring of two clear bonds and one pair at
+// such a distance, in many directions, is found exactly when that pair is
+// bonded. The triangle sits among far atoms in every place of the order, so
+// that the pair meets the search at each position of its pairwise loop, and
+// among enough of them for the cell grid.
+TEST(Ring_detection, RingSearchBondsAsTheBondRule) {
+    const double c_n = 0.76 + 0.71 + 0.45;
+    const double c_s = 0.76 + 1.05 + 0.45;
+    std::vector<double> distances;
+    for (double limit : {c_n, c_s, 0.4}) {
+        for (double offset : {0.0, 1e-6, -1e-6, 2e-6, -2e-6}) {
+            double d = limit + offset;
+            for (int k = 0; k < 3; ++k) d = std::nextafter(d, 0.0);
+            for (int k = 0; k < 7; ++k, d = std::nextafter(d, 9.0)) distances.push_back(d);
+        }
+    }
+    const Point_3D origin(123.456, -7.891, 0.0137);  // differences that round
+    std::size_t bonded_pairs = 0, pairs = 0;
+    for (const char* element : {"N", "S"}) {
+        for (double d : distances) {
+            for (int turn = 0; turn < 4; ++turn) {
+                // a-b along (cos t, sin t, 0.3), c 1.3 A from both, off that line.
+                const double t = 0.5 + turn * M_PI / 2.0;
+                const double norm = std::sqrt(1.09);
+                const double ux = std::cos(t) / norm, uy = std::sin(t) / norm, uz = 0.3 / norm;
+                const Detection_atom a{" C  ", true, "C", ' ', origin};
+                const Detection_atom b{
+                    " X  ", true, element, ' ',
+                    Point_3D(origin.x + d * ux, origin.y + d * uy, origin.z + d * uz)};
+                const double half = d / 2.0;
+                const double out = std::sqrt(1.3 * 1.3 - half * half);
+                const double vx = -std::sin(t), vy = std::cos(t);
+                const Detection_atom c{" C  ", true, "C", ' ',
+                                       Point_3D(origin.x + half * ux + out * vx,
+                                                origin.y + half * uy + out * vy,
+                                                origin.z + half * uz)};
+                ASSERT_TRUE(bonded(a, c) && bonded(b, c)) << d;
+                const bool expected = bonded(a, b);
+                bonded_pairs += expected ? 1 : 0;
+                ++pairs;
+                const std::size_t spacer_counts[] = {0, 1, 2, 3, 70};
+                for (std::size_t spacers : spacer_counts) {
+                    if (spacers == 70 && turn != 0) continue;
+                    for (std::size_t place = 0; place <= spacers; ++place) {
+                        std::vector<Detection_atom> atoms;
+                        for (std::size_t k = 0; k < spacers; ++k) {
+                            if (k == place) atoms.insert(atoms.end(), {a, c, b});
+                            atoms.push_back(Detection_atom{
+                                " C  ", true, "C", ' ', Point_3D(k * 10.0 - 400.0, 50.0, 0.0)});
+                        }
+                        if (place == spacers) atoms.insert(atoms.end(), {b, a, c});
+                        EXPECT_EQ(find_rings(atoms, 3).size(), expected ? 1u : 0u)
+                            << element << " " << d << " turn " << turn << " spacers " << spacers
+                            << " at " << place;
+                    }
+                }
+            }
+        }
+    }
+    // Both outcomes occur near the limits.
+    EXPECT_GT(bonded_pairs, pairs / 3);
+    EXPECT_LT(bonded_pairs, pairs * 2 / 3);
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ bool is_water(std::string_view residue) {
 Residue_rings::Residue_rings(const Name_table& names_, std::size_t ring_size, bool detect_)
     : names(names_), size(ring_size), detect(detect_) {}
 
-std::int64_t Residue_rings::residue_of(const Atom& atom) {
+Residue_rings::Residue* Residue_rings::residue_of(const Atom& atom) {
     // Records of one residue nearly always follow one another: the fields
     // of the last record's residue are compared first, as they stand (for
     // PDB, the residue columns at once).
@@ -44,7 +44,7 @@ std::int64_t Residue_rings::residue_of(const Atom& atom) {
             return last_residue;
         }
     }
-    const std::int64_t residue = look_up(atom);
+    Residue* const residue = look_up(atom);
     last.has_columns = has_columns;
     if (has_columns) std::memcpy(last.columns.data(), atom.residue_columns.data(), columns);
     last.residue_number = atom.residue_number;
@@ -57,7 +57,7 @@ std::int64_t Residue_rings::residue_of(const Atom& atom) {
     return residue;
 }
 
-std::int64_t Residue_rings::look_up(const Atom& atom) {
+Residue_rings::Residue* Residue_rings::look_up(const Atom& atom) {
     // The key: model and residue number, then chain, insertion code and
     // residue name, each text ended by a zero byte but the last.
     const std::size_t numbers = sizeof atom.model + sizeof atom.residue_number;
@@ -85,7 +85,7 @@ std::int64_t Residue_rings::look_up(const Atom& atom) {
         for (slot = hash & mask; slots[slot] != 0; slot = (slot + 1) & mask) {
             if (slots[slot] >> 32 != hash) continue;
             const std::uint32_t known = static_cast<std::uint32_t>(slots[slot]) - 1;
-            if (key_of(residues[known]) == key) return known;
+            if (key_of(residues[known]) == key) return &residues[known];
         }
     }
     const std::string_view name = strip_view(atom.residue_name);
@@ -96,9 +96,9 @@ std::int64_t Residue_rings::look_up(const Atom& atom) {
         have_looked_up = true;
     }
     const Ring_names* listed = looked_up;
-    if (listed == nullptr && !(detect && !is_water(name))) return -1;
+    if (listed == nullptr && !(detect && !is_water(name))) return nullptr;
 
-    const std::int64_t residue = static_cast<std::int64_t>(residues.size());
+    const std::uint64_t residue = residues.size();
     Residue& entry = residues.emplace_back();
     entry.id.residue_name.assign(name);
     entry.id.chain.assign(atom.chain);
@@ -109,7 +109,7 @@ std::int64_t Residue_rings::look_up(const Atom& atom) {
     entry.key_at = static_cast<std::uint32_t>(keys.size());
     entry.key_length = static_cast<std::uint32_t>(key.size());
     keys.append(key);
-    const std::uint64_t filled = hash << 32 | static_cast<std::uint64_t>(residue + 1);
+    const std::uint64_t filled = hash << 32 | (residue + 1);
     if (2 * residues.size() > slots.size()) {
         grow_index();
         const std::size_t mask = slots.size() - 1;
@@ -117,7 +117,7 @@ std::int64_t Residue_rings::look_up(const Atom& atom) {
         }
     }
     slots[slot] = filled;
-    return residue;
+    return &entry;
 }
 
 void Residue_rings::grow_index() {
@@ -187,9 +187,9 @@ std::string_view Residue_rings::element_of(const Kept_atom& atom) const {
 }
 
 void Residue_rings::add(const Atom& atom) {
-    const std::int64_t index_of = residue_of(atom);
-    if (index_of < 0) return;
-    Residue& residue = residues[static_cast<std::size_t>(index_of)];
+    Residue* const found = residue_of(atom);
+    if (found == nullptr) return;
+    Residue& residue = *found;
     // A record whose coordinates could not all be read never fills a ring
     // position, and bonds to nothing.
     if (residue.names == nullptr) {

@@ -67,10 +67,11 @@ private:
         std::uint32_t key_length = 0;
     };
 
-    // The residue of the record, registered on its first record; -1 when
-    // it is neither listed nor searched.
-    std::int64_t residue_of(const Atom& atom);
-    std::int64_t look_up(const Atom& atom);
+    // The residue of the record, registered on its first record; null when
+    // it is neither listed nor searched. (References to the elements of a
+    // deque stay valid as it grows at its end.)
+    Residue* residue_of(const Atom& atom);
+    Residue* look_up(const Atom& atom);
     void grow_index();
     std::string_view key_of(const Residue& residue) const {
         return std::string_view(keys).substr(residue.key_at, residue.key_length);
@@ -112,7 +113,7 @@ private:
     std::string looked_up_name;
     const Ring_names* looked_up = nullptr;
     bool have_looked_up = false;
-    std::int64_t last_residue = -1;
+    Residue* last_residue = nullptr;
     bool have_last = false;
     // Scratch of assemble and search.
     std::string conformers;

@@ -21,7 +21,9 @@ Rows (--rows, comma-separated, or `all`; default `corpora`):
   instructions  instructions per record on the largest full and ligand-first
                 entries, for RINGCONF and for --baseline when given;
   detect        ring detection (--detect) over every residue against -e with a
-                name list; skipped when ringconf --help does not list --detect.
+                name list (prolines; and the five-rings detection finds, one per
+                residue name); skipped when ringconf --help does not list
+                --detect.
 
 In each timed row the commands run in turns (a, b, c, a, b, c, ...), after one
 untimed warm-up round, all on the same input list, so that a change of machine
@@ -83,6 +85,20 @@ def read_list(path):
     with open(path) as handle:
         return [line.rstrip("\n") for line in handle if line.rstrip("\n")]
 
+
+# One five-ring of every residue name in which detection finds one on the
+# full-entry corpus, in the order detection numbers it.
+FOUND_FIVE_RINGS = [
+    "PRO N CA CB CG CD",
+    "HIS CG ND1 CE1 NE2 CD2",
+    "TRP CG CD1 NE1 CE2 CD2",
+    "C C1* C2* C3* C4* O4*",
+    "LIG N C7 N1 C8 N2",
+    "BEG C28 C29 C30 C37 C34",
+    "JVE C23 C24 C27 N28 N25",
+    "478 C1 C4 C2 C25 O6",
+    "FX0 C12 C13 C07 C04 C02",
+]
 
 ROWS = ["corpora", "format", "every", "mmcif", "threads", "memory", "instructions", "detect"]
 
@@ -403,12 +419,24 @@ class Bench:
                   % (" ".join(detect[1:]), subprocess.run(detect, stdout=subprocess.DEVNULL,
                      stderr=subprocess.PIPE, text=True).stderr.strip()[:300]))
             return
+        # The name list of the rings detection finds here, one five-ring per
+        # residue name (a name list gives a residue one ring): the same
+        # rings, but for three of the four five-rings of BEG.
+        found_names = os.path.join(self.corpus_dir, "names_found_cyclopentane.txt")
+        with open(found_names, "w") as handle:
+            handle.write("".join(line + "\n" for line in FOUND_FIVE_RINGS))
+        found = [self.args.ringconf, "--cyclopentane", "-e", "-i", c.list_path, "-n",
+                 found_names, "-j", "1"]
         commands = [("-e, name list", self.ringconf(c, "-j", "1", "-e", ring="cyclopentane")),
+                    ("-e, found rings", found),
                     ("--detect -e", detect)]
         walls, peaks = self.alternate(commands)
-        self.heading("row detect: full-entry corpus, %s (--cyclopentane, -j 1)" % c.header())
+        self.heading("row detect: full-entry corpus, %s (--cyclopentane, -j 1; name list PRO, "
+                     "and a list of the rings detection finds)" % c.header())
         self.table(commands, walls, peaks, c.bytes / 1e6, c.records)
         self.ratio("--detect / name list (wall time)", walls, "--detect -e", "-e, name list",
+                   "<= 2.00")
+        self.ratio("--detect / found-ring list (wall)", walls, "--detect -e", "-e, found rings",
                    "<= 2.00")
 
 

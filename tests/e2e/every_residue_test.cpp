@@ -286,6 +286,32 @@ TEST(Every_residue, ResiduesModelsAndAlternateLocations) {
     EXPECT_EQ(split(rows[10], '\t').back(), "no residue from the name list");
 }
 
+// A residue is its fields, not the text of its columns: records that spell
+// the same residue number differently, or differ in the column between
+// residue name and chain, are one residue; the same columns in another
+// model are another residue.
+TEST(Every_residue, ResidueFieldsNotColumnText) {
+    Temp_dir dir;
+    const std::string names = dir.write("names.txt", "PRO N CA CB CG CD\n");
+    std::string respelled;
+    int k = 0;
+    for (std::string line : split(proline("A", 16), '\n')) {
+        if (k % 2 == 1) line.replace(22, 4, "0016");
+        if (k % 3 == 1) line[20] = 'x';
+        respelled += line + "\n";
+        ++k;
+    }
+    const std::string file = dir.write(
+        "entry.pdb", "MODEL        1\n" + respelled + "ENDMDL\nMODEL        2\n" +
+                         proline("A", 16) + "ENDMDL\n");
+    const std::string list = dir.write("list.txt", file + "\n");
+    const Run_result run = run_ringconf({"--cyclopentane", "-e", "-l", "-i", list, "-n", names});
+    EXPECT_EQ(run.out,
+              "entry.pdb A/PRO 16 model 1: FLAT\n"
+              "entry.pdb A/PRO 16 model 2: FLAT\n");
+    EXPECT_EQ(run.err, "");
+}
+
 // A file without MODEL records names no model; record messages name the
 // file; an unreadable ring-atom coordinate never fills a position.
 TEST(Every_residue, MessagesNameTheFile) {

@@ -315,9 +315,6 @@ void Mmcif_atom_site_parser::reset() {
     slots.fill(Slot{nullptr, 0, 0, false, false});
     row_line = 0;
     field_column.fill(no_column);
-    row_starts.fill(0);
-    row_start_words = 0;
-    field_start.fill(0);
     pair_slots.fill(Slot{nullptr, 0, 0, false, false});
     pair_has.fill(false);
     pairs_seen = false;
@@ -590,14 +587,14 @@ struct Line_scan {
 inline void scan_16(const char* p, unsigned& non_blank, unsigned& quote_or_hash,
                     unsigned& underscore) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i blank =
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')),
-                                  _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t'))),
-                     _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')));
-    const __m128i odd =
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\'')),
-                                  _mm_cmpeq_epi8(bytes, _mm_set1_epi8('"'))),
-                     _mm_cmpeq_epi8(bytes, _mm_set1_epi8('#')));
+    // Tab (0x09) and carriage return (0x0d) are the bytes that `| 4` makes
+    // 0x0d; `"` (0x22) and `#` (0x23) those that `| 1` makes 0x23.
+    const __m128i blank = _mm_or_si128(
+        _mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')),
+        _mm_cmpeq_epi8(_mm_or_si128(bytes, _mm_set1_epi8(4)), _mm_set1_epi8('\r')));
+    const __m128i odd = _mm_or_si128(
+        _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\'')),
+        _mm_cmpeq_epi8(_mm_or_si128(bytes, _mm_set1_epi8(1)), _mm_set1_epi8('#')));
     non_blank = ~static_cast<unsigned>(_mm_movemask_epi8(blank)) & 0xffffu;
     quote_or_hash = static_cast<unsigned>(_mm_movemask_epi8(odd));
     underscore = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('_'))));
@@ -606,50 +603,157 @@ inline void scan_16(const char* p, unsigned& non_blank, unsigned& quote_or_hash,
 
 void scan_line(const char* b, std::size_t n, Line_scan& scan) {
     const std::size_t word_count = (n + 63) / 64;
-    unsigned underscore = 0;
-    for (std::size_t w = 0; w < word_count; ++w) {
-        std::uint64_t non_blank = 0;
-        std::uint64_t quote_or_hash = 0;
 #ifdef __SSE2__
-        for (std::size_t c = 0; c < 4; ++c) {
-            const std::size_t at = w * 64 + c * 16;
-            if (at >= n) break;
-            unsigned nb, qh, us;
-            if (at + 16 <= n) {
-                scan_16(b + at, nb, qh, us);
-            } else if (n >= 16) {
-                // The tail: the line's last 16 bytes, those before `at`
-                // shifted out.
-                scan_16(b + n - 16, nb, qh, us);
-                const unsigned shift = static_cast<unsigned>(at + 16 - n);
-                nb >>= shift;
-                qh >>= shift;
-                us >>= shift;
-            } else {
-                // A short line, padded with blanks.
-                char tail[16];
-                std::memset(tail, ' ', sizeof tail);
-                std::memcpy(tail, b + at, n - at);
-                scan_16(tail, nb, qh, us);
+    if (n >= 16) {
+        // Four chunks of 16 bytes a word, without branches: a chunk that
+        // runs past the line is read from the line's last 16 bytes, its
+        // bytes before the chunk shifted out (all of them for a chunk past
+        // the end).
+        unsigned underscore = 0;
+        for (std::size_t w = 0; w < word_count; ++w) {
+            std::uint64_t non_blank = 0;
+            std::uint64_t quote_or_hash = 0;
+            for (std::size_t c = 0; c < 4; ++c) {
+                const std::size_t at = 64 * w + 16 * c;
+                const std::size_t from = at < n - 16 ? at : n - 16;
+                const unsigned shift = static_cast<unsigned>(at - from);
+                unsigned nb, qh, us;
+                scan_16(b + from, nb, qh, us);
+                non_blank |= (std::uint64_t{nb} >> shift) << (16 * c);
+                quote_or_hash |= (std::uint64_t{qh} >> shift) << (16 * c);
+                underscore |= static_cast<unsigned>(std::uint64_t{us} >> shift);
             }
-            non_blank |= std::uint64_t{nb} << (c * 16);
-            quote_or_hash |= std::uint64_t{qh} << (c * 16);
-            underscore |= us;
+            scan.non_blank[w] = non_blank;
+            scan.quote_or_hash[w] = quote_or_hash;
         }
-#else
-        const std::size_t last = n < w * 64 + 64 ? n : w * 64 + 64;
-        for (std::size_t i = w * 64; i < last; ++i) {
-            const char ch = b[i];
-            const std::uint64_t bit = std::uint64_t{1} << (i % 64);
-            if (!is_blank(ch)) non_blank |= bit;
-            if (ch == '\'' || ch == '"' || ch == '#') quote_or_hash |= bit;
-            if (ch == '_') underscore = 1;
-        }
-#endif
-        scan.non_blank[w] = non_blank;
-        scan.quote_or_hash[w] = quote_or_hash;
+        scan.underscore = underscore != 0;
+    } else {
+        // A short line, padded with blanks.
+        char padded[16];
+        std::memset(padded, ' ', sizeof padded);
+        std::memcpy(padded, b, n);
+        unsigned nb, qh, us;
+        scan_16(padded, nb, qh, us);
+        scan.non_blank[0] = nb;
+        scan.quote_or_hash[0] = qh;
+        scan.underscore = us != 0;
     }
-    scan.underscore = underscore != 0;
+#else
+    for (std::size_t w = 0; w < word_count; ++w) {
+        scan.non_blank[w] = 0;
+        scan.quote_or_hash[w] = 0;
+    }
+    bool underscore = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        const char ch = b[i];
+        const std::uint64_t bit = std::uint64_t{1} << (i % 64);
+        if (!is_blank(ch)) scan.non_blank[i / 64] |= bit;
+        if (ch == '\'' || ch == '"' || ch == '#') scan.quote_or_hash[i / 64] |= bit;
+        if (ch == '_') underscore = true;
+    }
+    scan.underscore = underscore;
+#endif
+}
+
+// Where the k-th set bit of a byte is (k from 0), 8 when it has fewer.
+struct Select_table {
+    std::uint8_t at[256][8];
+    constexpr Select_table() : at() {
+        for (unsigned byte = 0; byte < 256; ++byte) {
+            unsigned k = 0;
+            for (unsigned bit = 0; bit < 8; ++bit) {
+                if ((byte >> bit) & 1) at[byte][k++] = static_cast<std::uint8_t>(bit);
+            }
+            for (; k < 8; ++k) at[byte][k] = 8;
+        }
+    }
+};
+constexpr Select_table select_table;
+
+constexpr std::uint64_t byte_ones = 0x0101010101010101;
+constexpr std::uint64_t byte_highs = 0x8080808080808080;
+
+// Byte i of the result: the set bits of bytes 0 to i of `x`.
+inline std::uint64_t byte_prefix_counts(std::uint64_t x) {
+    x = x - ((x >> 1) & 0x5555555555555555);
+    x = (x & 0x3333333333333333) + ((x >> 2) & 0x3333333333333333);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0F;
+    return x * byte_ones;
+}
+
+// The index of the k-th set bit of `x` (k from 0, below the bits set);
+// `counts` is byte_prefix_counts(x).
+inline std::size_t select_in_word(std::uint64_t x, std::uint64_t counts, std::size_t k) {
+    // The bytes whose count up to them is at most k lie before the bit.
+    const std::uint64_t before = (((k * byte_ones) | byte_highs) - counts) & byte_highs;
+    const unsigned place = static_cast<unsigned>(((before >> 7) * byte_ones) >> 53) & ~7u;
+    const std::size_t rank = k - static_cast<std::size_t>(((counts << 8) >> place) & 0xff);
+    return place + select_table.at[(x >> place) & 0xff][rank];
+}
+
+// The value starts of a line (bit k of word k / 64 for byte k), counted to
+// find the k-th of them.
+class Value_starts {
+public:
+    Value_starts(const std::uint64_t* bits_, std::size_t word_count_)
+        : bits(bits_), word_count(word_count_) {}
+    // The number of values.
+    std::size_t count() {
+        before[0] = 0;
+        for (std::size_t w = 0; w < word_count; ++w) {
+            counts[w] = byte_prefix_counts(bits[w]);
+            before[w + 1] = static_cast<std::uint16_t>(before[w] + (counts[w] >> 56));
+        }
+        return before[word_count];
+    }
+    // The first byte of value k (from 0, below count(), called before).
+    std::size_t start(std::size_t k) const {
+        std::size_t w = 0;
+        while (k >= before[w + 1]) ++w;
+        return 64 * w + select_in_word(bits[w], counts[w], k - before[w]);
+    }
+
+private:
+    const std::uint64_t* bits;
+    std::size_t word_count;
+    std::uint64_t counts[max_line_words];
+    std::uint16_t before[max_line_words + 1];
+};
+
+// Loads the bytes [p, p + size) of a line (size at most 8, the line at least
+// 8 bytes long) into the low bytes of a word, the others 0.
+inline std::uint64_t load_short(const char* line_end, const char* p, std::size_t size) {
+    std::uint64_t t = 0;
+    if (line_end - p >= 8) {
+        std::memcpy(&t, p, 8);
+    } else {
+        std::memcpy(&t, line_end - 8, 8);
+        t >>= 8 * static_cast<unsigned>(8 - (line_end - p));
+    }
+    if (size < 8) t &= (std::uint64_t{1} << (8 * size)) - 1;
+    return t;
+}
+
+// Whether a value of a line is a decimal that read_double always reads: an
+// optional `-`, then one to eight bytes, digits with at most one point among
+// them and one digit at least. False for any other text, whether it reads
+// or not.
+inline bool is_short_decimal(const char* line_begin, const char* line_end, std::string_view text) {
+    const bool negative = !text.empty() && text[0] == '-';
+    const char* const p = text.data() + negative;
+    const std::size_t size = text.size() - negative;
+    if (size == 0 || size > 8 || line_end - line_begin < 8) return false;
+    const std::uint64_t t = load_short(line_end, p, size);
+    // The points: the bytes that `x` has 0 (the bytes past the text are not).
+    const std::uint64_t x = t ^ (byte_ones * '.');
+    const std::uint64_t nonzero = (((x & ~byte_highs) + ~byte_highs) | x) & byte_highs;
+    const std::uint64_t points = ~nonzero & byte_highs;
+    if ((points & (points - 1)) != 0 || size == (points != 0 ? 1u : 0u)) return false;
+    constexpr std::uint64_t zeros = byte_ones * '0';
+    // Every byte a digit once the point and the bytes past the text are '0'.
+    std::uint64_t digits = t + (points >> 6);
+    if (size < 8) digits |= zeros << (8 * size);
+    return (((digits + byte_ones * 0x46) | (digits - zeros)) & byte_highs) == 0;
 }
 
 // The fields of a row that fills one line, for fill_atom: each value runs
@@ -660,24 +764,25 @@ struct Line_row {
     const std::uint64_t* non_blank;
     std::size_t word_count;
     const std::uint16_t* field_column;  // no_column for a field the loop lacks
-    const std::uint16_t* field_start;
+    const Value_starts* starts;         // counted
 
     static constexpr std::uint16_t no_column = 0xffff;
 
+    std::size_t start(std::size_t f) const { return starts->start(field_column[f]); }
     std::string_view text(std::size_t f) const {
         if (field_column[f] == no_column) return std::string_view();
-        const std::size_t start = field_start[f];
-        std::size_t w = start / 64;
-        std::uint64_t rest = ~non_blank[w] >> (start % 64);
+        const std::size_t first = start(f);
+        std::size_t w = first / 64;
+        std::uint64_t rest = ~non_blank[w] >> (first % 64);
         std::size_t size = 0;
         if (rest == 0) {
-            size = 64 - start % 64;
+            size = 64 - first % 64;
             while (++w < word_count && non_blank[w] == ~std::uint64_t{0}) size += 64;
             rest = w < word_count ? ~non_blank[w] : 1;
         }
         size += static_cast<std::size_t>(__builtin_ctzll(rest));
-        if (start + size > n) size = n - start;
-        const char* const data = b + start;
+        if (first + size > n) size = n - first;
+        const char* const data = b + first;
         if (size == 1 && (*data == '?' || *data == '.')) return std::string_view();
         return std::string_view(data, size);
     }
@@ -685,7 +790,56 @@ struct Line_row {
         const std::string_view t = text(f);
         return read_eight_digit_decimal(b, b + n, t, value) || read_double(t, value);
     }
+    // Whether the field holds a number that decimal() reads, told cheaply
+    // for the common texts and by reading the others.
+    bool decimal_reads(std::size_t f) const {
+        const std::string_view t = text(f);
+        double value;
+        return is_short_decimal(b, b + n, t) || read_double(t, value);
+    }
     bool integer(std::size_t f, int& value) const { return read_short_int(text(f), value); }
+    // Whether the three coordinates read (decimal_reads of each). Their
+    // columns often follow one another: then one window of the line's
+    // non-blank bits from the first one's start holds all three.
+    bool coordinates_read() const {
+        const std::size_t x_column = field_column[Field::f_x];
+        if (field_column[Field::f_y] == x_column + 1 && field_column[Field::f_z] == x_column + 2) {
+            const std::size_t x = start(Field::f_x);
+            const std::uint64_t window = bits_from(x);
+            // Each count exact when below 63; past the window's end the
+            // values are read one by one.
+            const std::size_t x_size = ctz_below_63(~window);
+            const std::size_t y = x_size + ctz_below_63(window >> x_size);
+            const std::size_t y_size = ctz_below_63(~(window >> y % 64));
+            const std::size_t z = y + y_size + ctz_below_63(window >> (y + y_size) % 64);
+            const std::size_t z_size = ctz_below_63(~(window >> z % 64));
+            if (z + z_size < 63) {
+                return reads(x, x_size) && reads(x + y, y_size) && reads(x + z, z_size);
+            }
+        }
+        return decimal_reads(Field::f_x) && decimal_reads(Field::f_y) && decimal_reads(Field::f_z);
+    }
+
+private:
+    // The non-blank bits from byte `at` on, 0 past the line.
+    std::uint64_t bits_from(std::size_t at) const {
+        const std::size_t w = at / 64;
+        const unsigned shift = static_cast<unsigned>(at % 64);
+        std::uint64_t bits = non_blank[w] >> shift;
+        if (shift != 0 && w + 1 < word_count) bits |= non_blank[w + 1] << (64 - shift);
+        return bits;
+    }
+    // The trailing zeros of `bits`, at most 63.
+    static std::size_t ctz_below_63(std::uint64_t bits) {
+        return static_cast<std::size_t>(__builtin_ctzll(bits | std::uint64_t{1} << 63));
+    }
+    // Whether the value [at, at + size) of the line reads as a decimal.
+    bool reads(std::size_t at, std::size_t size) const {
+        std::string_view t(b + at, size);
+        if (size == 1 && (t[0] == '?' || t[0] == '.')) t = std::string_view();
+        double value;
+        return is_short_decimal(b, b + n, t) || read_double(t, value);
+    }
 };
 
 }  // namespace
@@ -801,36 +955,17 @@ Mmcif_atom_site_parser::Line_row_taken Mmcif_atom_site_parser::take_line_row(Mmc
     if (scan.underscore) return Line_row_taken::no;
     const std::size_t word_count = (n + 63) / 64;
     std::uint64_t starts[max_line_words];
-    bool same_starts = word_count == row_start_words;
     for (std::size_t w = 0; w < word_count; ++w) {
         const std::uint64_t nb = scan.non_blank[w];
         const std::uint64_t before = (nb << 1) | (w > 0 ? scan.non_blank[w - 1] >> 63 : 0);
         starts[w] = nb & ~before;
         if ((starts[w] & scan.quote_or_hash[w]) != 0) return Line_row_taken::no;
-        same_starts = same_starts && starts[w] == row_starts[w];
     }
-    if (!same_starts) {
-        // The first byte of each value, in order: at most one value in two
-        // bytes.
-        std::uint16_t first[32 * max_line_words];
-        std::size_t values = 0;
-        for (std::size_t w = 0; w < word_count; ++w) {
-            const std::size_t base = w * 64;
-            for (std::uint64_t bits = starts[w]; bits != 0; bits &= bits - 1) {
-                first[values++] =
-                    static_cast<std::uint16_t>(base + static_cast<std::size_t>(__builtin_ctzll(bits)));
-            }
-        }
-        if (values != columns) return Line_row_taken::no;
-        for (std::size_t f = 0; f < field_count; ++f) {
-            field_start[f] = field_column[f] == no_column ? 0 : first[field_column[f]];
-        }
-        for (std::size_t w = 0; w < word_count; ++w) row_starts[w] = starts[w];
-        row_start_words = word_count;
-    }
+    Value_starts value_starts(starts, word_count);
+    if (value_starts.count() != columns) return Line_row_taken::no;
 
     static_assert(Line_row::no_column == no_column, "one mark for a field without column");
-    const Line_row row{b, n, scan.non_blank, word_count, field_column.data(), field_start.data()};
+    const Line_row row{b, n, scan.non_blank, word_count, field_column.data(), &value_starts};
     if (row_interest != nullptr && passes_over(row)) {
         pos = n;
         have_line = false;
@@ -843,43 +978,22 @@ Mmcif_atom_site_parser::Line_row_taken Mmcif_atom_site_parser::take_line_row(Mmc
     return Line_row_taken::row;
 }
 
-namespace {
-
-// Whether the text is a decimal of the plain form -?digits.digits (at most
-// 15 digits), which the number reader always reads; other texts are left to
-// the reader itself.
-bool is_plain_decimal(std::string_view text) {
-    std::size_t i = !text.empty() && text[0] == '-' ? 1 : 0;
-    std::size_t digits = 0;
-    bool point = false;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c >= '0' && c <= '9') {
-            ++digits;
-        } else if (c == '.' && !point) {
-            point = true;
-        } else {
-            return false;
-        }
-    }
-    return digits > 0 && digits <= 15 && point && text.back() != '.' &&
-           text[text[0] == '-' ? 1 : 0] != '.';
-}
-
-}  // namespace
-
 template <typename Row>
 bool Mmcif_atom_site_parser::passes_over(const Row& row) {
-    if (row_interest->wanted(row.text(f_residue_name), row.text(f_atom_name))) return false;
-    // A row whose coordinates do not read is handed out: its reader says so.
-    // Plain decimals always read; anything else is read to know.
-    double value;
-    for (const std::size_t f : {std::size_t{f_x}, std::size_t{f_y}, std::size_t{f_z}}) {
-        if (!is_plain_decimal(row.text(f)) && !row.decimal(f, value)) return false;
+    const Mmcif_row_interest& interest = *row_interest;
+    if (!interest.wants_no_row()) {
+        const bool wanted = interest.by_atom_name()
+                                ? interest.wanted_atom_name(row.text(f_atom_name))
+                                : interest.wanted_residue_name(row.text(f_residue_name));
+        if (wanted) return false;
     }
-    const std::string_view group = row.text(f_group);
-    const bool is_record =
-        !loop_has[f_group] || group == "ATOM" || group == "HETATM";
+    // A row whose coordinates do not read is handed out: its reader says so.
+    if (!row.coordinates_read()) return false;
+    bool is_record = true;
+    if (loop_has[f_group]) {
+        const std::string_view group = row.text(f_group);
+        is_record = group == "ATOM" || group == "HETATM";
+    }
     int model = 1;
     if (!row.integer(f_model_number, model)) model = 1;
     note_model(is_record, model);
@@ -1079,7 +1193,6 @@ void Mmcif_atom_site_parser::start_rows() {
     for (std::size_t c = 0; c < column_field.size() && c < no_column; ++c) {
         if (column_field[c] != no_target) field_column[column_field[c]] = static_cast<std::uint16_t>(c);
     }
-    row_start_words = 0;
     pairs_seen = false;
     if (!loop_has[f_x] || !loop_has[f_y] || !loop_has[f_z]) {
         finish(Mmcif_status::no_coordinates);

@@ -226,14 +226,6 @@ private:
     // take_line_row.
     static constexpr std::uint16_t no_column = 0xffff;
     std::array<std::uint16_t, field_count> field_column;
-    // The value starts of the last line that take_line_row read (bit k of
-    // word k / 64 for byte k), in `start_word_count` words, and the first
-    // byte of each field's value there. Files that align their columns have
-    // the same starts on every row; a line with these starts holds exactly
-    // one value per column.
-    std::array<std::uint64_t, 8> row_starts;
-    std::size_t row_start_words;
-    std::array<std::uint16_t, field_count> field_start;
 
     // Tag-value pairs of `_atom_site`, by field and column choice.
     std::array<Slot, 2 * field_count> pair_slots;

@@ -315,6 +315,7 @@ void Mmcif_atom_site_parser::reset() {
     slots.fill(Slot{nullptr, 0, 0, false, false});
     row_line = 0;
     field_column.fill(no_column);
+    quick_layout = false;
     pair_slots.fill(Slot{nullptr, 0, 0, false, false});
     pair_has.fill(false);
     pairs_seen = false;
@@ -943,7 +944,180 @@ bool Mmcif_atom_site_parser::take_plain_values_bytewise() {
     }
 }
 
+namespace {
+
+// The 8 bytes of a line of at least 8 bytes from byte `at` (below its size)
+// on, 0 past its end.
+inline std::uint64_t load_word(const char* b, std::size_t n, std::size_t at) {
+    std::uint64_t t;
+    if (at + 8 <= n) {
+        std::memcpy(&t, b + at, 8);
+    } else {
+        std::memcpy(&t, b + n - 8, 8);
+        t >>= 8 * (at + 8 - n);
+    }
+    return t;
+}
+
+// Whether the `size` bytes in the low bytes of `t` (the others 0) are a
+// decimal that read_double always reads: an optional `-`, digits with at
+// most one point among them, one digit at least, eight bytes at most with
+// the sign. False for any other text, whether it reads or not.
+inline bool is_short_decimal_word(std::uint64_t t, std::size_t size) {
+    if (size - 1 >= 8) return false;
+    t &= ~std::uint64_t{0} >> (64 - 8 * size);
+    const std::uint64_t minus = (t & 0xff) == '-' ? 1 : 0;
+    // The points: the bytes that `x` has 0 (the bytes past the text are not).
+    const std::uint64_t x = t ^ (byte_ones * '.');
+    const std::uint64_t nonzero = (((x & ~byte_highs) + ~byte_highs) | x) & byte_highs;
+    const std::uint64_t points = ~nonzero & byte_highs;
+    const std::uint64_t point_count = points != 0 ? 1 : 0;
+    if ((points & (points - 1)) != 0 || size <= point_count + minus) return false;
+    constexpr std::uint64_t zeros = byte_ones * '0';
+    // Every byte a digit once the sign, the point and the bytes past the
+    // text are '0'.
+    std::uint64_t digits = t + (points >> 6) + minus * ('0' - '-');
+    if (size < 8) digits |= zeros << (8 * size);
+    return (((digits + byte_ones * 0x46) | (digits - zeros)) & byte_highs) == 0;
+}
+
+// The trailing zeros of `bits`, at most 63.
+inline std::size_t ctz_below_63(std::uint64_t bits) {
+    return static_cast<std::size_t>(__builtin_ctzll(bits | std::uint64_t{1} << 63));
+}
+
+// Bits [at, at + 64) of the two words {low, high}, 0 past them.
+inline std::uint64_t bits_at(std::uint64_t low, std::uint64_t high, std::size_t at) {
+    if (at >= 64) return high >> (at - 64);
+    return at == 0 ? low : (low >> at) | (high << (64 - at));
+}
+
+}  // namespace
+
+Mmcif_atom_site_parser::Line_row_taken Mmcif_atom_site_parser::pass_over_quickly() {
+    const char* const b = line.data();
+    const std::size_t n = line.size();
+    if (n < 16 || n > 128 || b[0] == ';') return Line_row_taken::no;
+    const std::size_t columns = column_field.size();
+
+    // The non-blank bits of the line's bytes, in two words, and whether a
+    // quote, `#` or `_` stands anywhere.
+    std::uint64_t non_blank[2] = {0, 0};
+    bool special = false;
+#ifdef __SSE2__
+    {
+        __m128i odd = _mm_setzero_si128();
+        const std::size_t chunks = n > 64 ? 8 : 4;
+        for (std::size_t c = 0; c < chunks; ++c) {
+            // A chunk past the line's end is read from its last 16 bytes,
+            // the bytes before the chunk shifted out.
+            const std::size_t at = 16 * c;
+            const std::size_t from = at < n - 16 ? at : n - 16;
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + from));
+            const __m128i blank = _mm_or_si128(
+                _mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')),
+                _mm_cmpeq_epi8(_mm_or_si128(bytes, _mm_set1_epi8(4)), _mm_set1_epi8('\r')));
+            const std::uint64_t bits = ~static_cast<unsigned>(_mm_movemask_epi8(blank)) & 0xffffu;
+            non_blank[c / 4] |= (bits >> (at - from)) << (16 * (c % 4));
+            odd = _mm_or_si128(
+                odd, _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\'')),
+                                               _mm_cmpeq_epi8(bytes, _mm_set1_epi8('_'))),
+                                  _mm_cmpeq_epi8(_mm_or_si128(bytes, _mm_set1_epi8(1)),
+                                                 _mm_set1_epi8('#'))));
+        }
+        special = _mm_movemask_epi8(odd) != 0;
+    }
+#else
+    for (std::size_t i = 0; i < n; ++i) {
+        const char ch = b[i];
+        if (!is_blank(ch)) non_blank[i / 64] |= std::uint64_t{1} << (i % 64);
+        special = special || ch == '\'' || ch == '"' || ch == '#' || ch == '_';
+    }
+#endif
+    if (special) return Line_row_taken::no;
+
+    const std::uint64_t starts[2] = {non_blank[0] & ~(non_blank[0] << 1),
+                                     non_blank[1] & ~((non_blank[1] << 1) | (non_blank[0] >> 63))};
+    const std::uint64_t counts[2] = {byte_prefix_counts(starts[0]), byte_prefix_counts(starts[1])};
+    const std::size_t low_count = static_cast<std::size_t>(counts[0] >> 56);
+    if (low_count + static_cast<std::size_t>(counts[1] >> 56) != columns) return Line_row_taken::no;
+    const auto start_of = [&](std::size_t column) {
+        return column < low_count ? select_in_word(starts[0], counts[0], column)
+                                  : 64 + select_in_word(starts[1], counts[1], column - low_count);
+    };
+    // The size of the value at `at`; one of 63 bytes or more is left to
+    // take_line_row (`too_long`).
+    bool too_long = false;
+    const auto size_at = [&](std::size_t at) {
+        const std::size_t size = ctz_below_63(~bits_at(non_blank[0], non_blank[1], at));
+        too_long = too_long || size == 63;
+        return size;
+    };
+    // A field's text, as Line_row::text gives it.
+    const auto text_of = [&](std::size_t f) {
+        if (field_column[f] == no_column) return std::string_view();
+        const std::size_t at = start_of(field_column[f]);
+        const std::size_t size = size_at(at);
+        if (size == 1 && (b[at] == '?' || b[at] == '.')) return std::string_view();
+        return std::string_view(b + at, size);
+    };
+
+    const Mmcif_row_interest& interest = *row_interest;
+    if (!interest.wants_no_row()) {
+        const bool wanted = interest.by_atom_name()
+                                ? interest.wanted_atom_name(text_of(f_atom_name))
+                                : interest.wanted_residue_name(text_of(f_residue_name));
+        if (wanted || too_long) return Line_row_taken::no;
+    }
+
+    // The coordinates: three values from x's start on, within 63 bytes.
+    const std::size_t x = start_of(field_column[f_x]);
+    const std::uint64_t value_bits = bits_at(non_blank[0], non_blank[1], x);
+    const std::uint64_t start_bits = bits_at(starts[0], starts[1], x);
+    const std::uint64_t after_x = start_bits & (start_bits - 1);
+    const std::size_t y = ctz_below_63(after_x);
+    const std::size_t z = ctz_below_63(after_x & (after_x - 1));
+    const std::size_t z_size = ctz_below_63(~(value_bits >> z));
+    if (z + z_size >= 63) return Line_row_taken::no;
+    const std::size_t x_size = ctz_below_63(~value_bits);
+    const std::size_t y_size = ctz_below_63(~(value_bits >> y));
+    if (!is_short_decimal_word(load_word(b, n, x), x_size) ||
+        !is_short_decimal_word(load_word(b, n, x + y), y_size) ||
+        !is_short_decimal_word(load_word(b, n, x + z), z_size)) {
+        return Line_row_taken::no;
+    }
+
+    bool is_record = true;
+    if (loop_has[f_group]) {
+        const std::string_view group = text_of(f_group);
+        is_record = group == "ATOM" || group == "HETATM";
+    }
+    int model = 1;
+    if (field_column[f_model_number] != no_column) {
+        const std::size_t at = start_of(field_column[f_model_number]);
+        const std::size_t size = size_at(at);
+        const unsigned digit = static_cast<unsigned>(b[at] - '0');
+        if (size == 1 && digit < 10) {
+            model = static_cast<int>(digit);
+        } else {
+            const std::string_view text =
+                size == 1 && (b[at] == '?' || b[at] == '.') ? std::string_view()
+                                                            : std::string_view(b + at, size);
+            if (!read_short_int(text, model)) model = 1;
+        }
+    }
+    if (too_long) return Line_row_taken::no;
+    note_model(is_record, model);
+    pos = n;
+    have_line = false;
+    return Line_row_taken::passed_over;
+}
+
 Mmcif_atom_site_parser::Line_row_taken Mmcif_atom_site_parser::take_line_row(Mmcif_atom& atom) {
+    if (row_interest != nullptr && quick_layout &&
+        pass_over_quickly() == Line_row_taken::passed_over) {
+        return Line_row_taken::passed_over;
+    }
     const char* const b = line.data();
     const std::size_t n = line.size();
     const std::size_t columns = column_field.size();
@@ -1194,6 +1368,9 @@ void Mmcif_atom_site_parser::start_rows() {
         if (column_field[c] != no_target) field_column[column_field[c]] = static_cast<std::uint16_t>(c);
     }
     pairs_seen = false;
+    quick_layout = loop_has[f_x] && loop_has[f_y] && loop_has[f_z] &&
+                   field_column[f_y] == field_column[f_x] + 1 &&
+                   field_column[f_z] == field_column[f_x] + 2 && column_field.size() <= 64;
     if (!loop_has[f_x] || !loop_has[f_y] || !loop_has[f_z]) {
         finish(Mmcif_status::no_coordinates);
         return;

@@ -181,6 +181,12 @@ private:
     // set_row_interest), or not taken (the general reading takes it).
     enum class Line_row_taken { no, row, passed_over };
     Line_row_taken take_line_row(Mmcif_atom& atom);
+    // The common case of passing over, in one pass: a line of 16 to 128
+    // bytes without quote, `#` or `_`, the three coordinates in columns
+    // that follow one another, each a short decimal (see
+    // is_short_decimal). passed_over, or `no` when anything else holds
+    // (take_line_row then decides, as it would have).
+    Line_row_taken pass_over_quickly();
     // Whether the interest lets the row be passed over (noting its model).
     template <typename Row>
     bool passes_over(const Row& row);
@@ -226,6 +232,8 @@ private:
     // take_line_row.
     static constexpr std::uint16_t no_column = 0xffff;
     std::array<std::uint16_t, field_count> field_column;
+    // Whether pass_over_quickly may try the loop's rows.
+    bool quick_layout;
 
     // Tag-value pairs of `_atom_site`, by field and column choice.
     std::array<Slot, 2 * field_count> pair_slots;

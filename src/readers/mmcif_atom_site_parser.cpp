@@ -316,6 +316,7 @@ void Mmcif_atom_site_parser::reset() {
     row_line = 0;
     field_column.fill(no_column);
     quick_layout = false;
+    quick_refused_line = 0;
     pair_slots.fill(Slot{nullptr, 0, 0, false, false});
     pair_has.fill(false);
     pairs_seen = false;
@@ -981,6 +982,49 @@ inline bool is_short_decimal_word(std::uint64_t t, std::size_t size) {
     return (((digits + byte_ones * 0x46) | (digits - zeros)) & byte_highs) == 0;
 }
 
+// is_short_decimal_word of three values at once: each the low `size`
+// bytes of its word (the bytes above them need not be 0).
+inline bool are_short_decimals(std::uint64_t x, std::size_t x_size, std::uint64_t y,
+                               std::size_t y_size, std::uint64_t z, std::size_t z_size) {
+#ifdef __SSE2__
+    if (x_size - 1 >= 8 || y_size - 1 >= 8 || z_size - 1 >= 8) return false;
+    // Per byte of x and y (one vector) and of z: digit, point, minus.
+    unsigned digit[2], point[2], minus[2];
+    const __m128i words[2] = {_mm_set_epi64x(static_cast<long long>(y), static_cast<long long>(x)),
+                              _mm_cvtsi64_si128(static_cast<long long>(z))};
+    for (int v = 0; v < 2; ++v) {
+        const __m128i d = _mm_sub_epi8(words[v], _mm_set1_epi8('0'));
+        digit[v] = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d)));
+        point[v] = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(words[v], _mm_set1_epi8('.'))));
+        minus[v] = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(words[v], _mm_set1_epi8('-'))));
+    }
+    // Bit k of a value's mask: byte k is in the value.
+    const unsigned in_x = (1u << x_size) - 1;
+    const unsigned in_y = (1u << y_size) - 1;
+    const unsigned in_z = (1u << z_size) - 1;
+    const unsigned in_xy = in_x | in_y << 8;
+    // Each byte a digit, a point, or a minus first; the digits and points
+    // of each value.
+    const bool bytes_fit = ((digit[0] | point[0] | (minus[0] & 0x101u)) & in_xy) == in_xy &&
+                           ((digit[1] | point[1] | (minus[1] & 1u)) & in_z) == in_z;
+    const unsigned x_points = point[0] & in_x;
+    const unsigned y_points = (point[0] >> 8) & in_y;
+    const unsigned z_points = point[1] & in_z;
+    const bool one_point_each = (x_points & (x_points - 1)) == 0 &&
+                                (y_points & (y_points - 1)) == 0 &&
+                                (z_points & (z_points - 1)) == 0;
+    const bool a_digit_each =
+        (digit[0] & in_x) != 0 && (digit[0] & (in_y << 8)) != 0 && (digit[1] & in_z) != 0;
+    return bytes_fit & one_point_each & a_digit_each;
+#else
+    return is_short_decimal_word(x, x_size) && is_short_decimal_word(y, y_size) &&
+           is_short_decimal_word(z, z_size);
+#endif
+}
+
 // The trailing zeros of `bits`, at most 63.
 inline std::size_t ctz_below_63(std::uint64_t bits) {
     return static_cast<std::size_t>(__builtin_ctzll(bits | std::uint64_t{1} << 63));
@@ -1007,7 +1051,7 @@ Mmcif_atom_site_parser::Line_row_taken Mmcif_atom_site_parser::pass_over_quickly
 #ifdef __SSE2__
     {
         __m128i odd = _mm_setzero_si128();
-        const std::size_t chunks = n > 64 ? 8 : 4;
+        const std::size_t chunks = (n + 15) / 16;
         for (std::size_t c = 0; c < chunks; ++c) {
             // A chunk past the line's end is read from its last 16 bytes,
             // the bytes before the chunk shifted out.
@@ -1081,9 +1125,8 @@ Mmcif_atom_site_parser::Line_row_taken Mmcif_atom_site_parser::pass_over_quickly
     if (z + z_size >= 63) return Line_row_taken::no;
     const std::size_t x_size = ctz_below_63(~value_bits);
     const std::size_t y_size = ctz_below_63(~(value_bits >> y));
-    if (!is_short_decimal_word(load_word(b, n, x), x_size) ||
-        !is_short_decimal_word(load_word(b, n, x + y), y_size) ||
-        !is_short_decimal_word(load_word(b, n, x + z), z_size)) {
+    if (!are_short_decimals(load_word(b, n, x), x_size, load_word(b, n, x + y), y_size,
+                            load_word(b, n, x + z), z_size)) {
         return Line_row_taken::no;
     }
 
@@ -1094,7 +1137,12 @@ Mmcif_atom_site_parser::Line_row_taken Mmcif_atom_site_parser::pass_over_quickly
     }
     int model = 1;
     if (field_column[f_model_number] != no_column) {
-        const std::size_t at = start_of(field_column[f_model_number]);
+        // Most often the last column: the last value start.
+        const std::size_t at =
+            std::size_t{field_column[f_model_number]} + 1 == columns
+                ? (starts[1] != 0 ? 127 - static_cast<std::size_t>(__builtin_clzll(starts[1]))
+                                  : 63 - static_cast<std::size_t>(__builtin_clzll(starts[0])))
+                : start_of(field_column[f_model_number]);
         const std::size_t size = size_at(at);
         const unsigned digit = static_cast<unsigned>(b[at] - '0');
         if (size == 1 && digit < 10) {
@@ -1114,7 +1162,7 @@ Mmcif_atom_site_parser::Line_row_taken Mmcif_atom_site_parser::pass_over_quickly
 }
 
 Mmcif_atom_site_parser::Line_row_taken Mmcif_atom_site_parser::take_line_row(Mmcif_atom& atom) {
-    if (row_interest != nullptr && quick_layout &&
+    if (row_interest != nullptr && quick_layout && quick_refused_line != line_number &&
         pass_over_quickly() == Line_row_taken::passed_over) {
         return Line_row_taken::passed_over;
     }

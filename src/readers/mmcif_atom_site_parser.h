@@ -97,6 +97,22 @@ public:
     // damaged data.
     void give_end(bool source_damaged = false);
 
+    // A shortcut for the caller's loop: while quick_lines() holds, each
+    // next line may go to pass_over_line instead of give_line and next().
+    // pass_over_line(line) is true when the line was a row passed over
+    // (the parser wants the next line); false when it was given as by
+    // give_line, and next() takes it from there.
+    bool quick_lines() const {
+        return mode == Mode::atom_rows && column == 0 && !have_line && !in_text && !row_ready &&
+               !clear_storage && quick_layout && line_rows_on && row_interest != nullptr;
+    }
+    bool pass_over_line(std::string_view line) {
+        give_line(line);
+        if (pass_over_quickly() == Line_row_taken::passed_over) return true;
+        quick_refused_line = line_number;
+        return false;
+    }
+
     Mmcif_status status() const { return final_status; }
     // See the statuses above; the number of lines read otherwise.
     std::uint64_t stop_line() const { return line_number; }
@@ -232,8 +248,10 @@ private:
     // take_line_row.
     static constexpr std::uint16_t no_column = 0xffff;
     std::array<std::uint16_t, field_count> field_column;
-    // Whether pass_over_quickly may try the loop's rows.
+    // Whether pass_over_quickly may try the loop's rows, and the line it
+    // last turned down (0 for none).
     bool quick_layout;
+    std::uint64_t quick_refused_line;
 
     // Tag-value pairs of `_atom_site`, by field and column choice.
     std::array<Slot, 2 * field_count> pair_slots;

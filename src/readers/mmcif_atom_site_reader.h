@@ -38,12 +38,20 @@ public:
     // no longer `reading`.
     bool next(Mmcif_atom& atom) {
         for (;;) {
+            if (parser.quick_lines()) {
+                std::string_view line;
+                bool more;
+                while ((more = source.next_line(line)) && parser.pass_over_line(line)) {
+                }
+                if (!more) parser.give_end(source_damaged(source, 0));
+            }
             switch (parser.next(atom)) {
                 case Mmcif_atom_site_parser::Step::row:
                     return true;
                 case Mmcif_atom_site_parser::Step::done:
                     return false;
                 case Mmcif_atom_site_parser::Step::need_line: {
+                    if (parser.quick_lines()) break;
                     std::string_view line;
                     if (source.next_line(line)) {
                         parser.give_line(line);

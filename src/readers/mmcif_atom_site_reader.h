@@ -64,6 +64,10 @@ public:
         }
     }
 
+    // See Mmcif_atom_site_parser.
+    void set_row_interest(const Mmcif_row_interest* interest) { parser.set_row_interest(interest); }
+    bool models_differ() const { return parser.models_differ(); }
+
     Mmcif_status status() const { return parser.status(); }
     // For `damaged`: the physical line at which the reading stopped (see
     // Mmcif_atom_site_parser).

@@ -315,6 +315,9 @@ void Mmcif_atom_site_parser::reset() {
     slots.fill(Slot{nullptr, 0, 0, false, false});
     row_line = 0;
     field_column.fill(no_column);
+    row_starts.fill(0);
+    row_start_words = 0;
+    field_start.fill(0);
     quick_layout = false;
     quick_refused_line = 0;
     pair_slots.fill(Slot{nullptr, 0, 0, false, false});
@@ -607,26 +610,24 @@ void scan_line(const char* b, std::size_t n, Line_scan& scan) {
     const std::size_t word_count = (n + 63) / 64;
 #ifdef __SSE2__
     if (n >= 16) {
-        // Four chunks of 16 bytes a word, without branches: a chunk that
-        // runs past the line is read from the line's last 16 bytes, its
-        // bytes before the chunk shifted out (all of them for a chunk past
-        // the end).
-        unsigned underscore = 0;
+        // Chunks of 16 bytes: the last one, when it runs past the line, is
+        // read from the line's last 16 bytes, its bytes before the chunk
+        // shifted out.
         for (std::size_t w = 0; w < word_count; ++w) {
-            std::uint64_t non_blank = 0;
-            std::uint64_t quote_or_hash = 0;
-            for (std::size_t c = 0; c < 4; ++c) {
-                const std::size_t at = 64 * w + 16 * c;
-                const std::size_t from = at < n - 16 ? at : n - 16;
-                const unsigned shift = static_cast<unsigned>(at - from);
-                unsigned nb, qh, us;
-                scan_16(b + from, nb, qh, us);
-                non_blank |= (std::uint64_t{nb} >> shift) << (16 * c);
-                quote_or_hash |= (std::uint64_t{qh} >> shift) << (16 * c);
-                underscore |= static_cast<unsigned>(std::uint64_t{us} >> shift);
-            }
-            scan.non_blank[w] = non_blank;
-            scan.quote_or_hash[w] = quote_or_hash;
+            scan.non_blank[w] = 0;
+            scan.quote_or_hash[w] = 0;
+        }
+        unsigned underscore = 0;
+        const std::size_t chunks = (n + 15) / 16;
+        for (std::size_t c = 0; c < chunks; ++c) {
+            const std::size_t at = 16 * c;
+            const std::size_t from = at < n - 16 ? at : n - 16;
+            const unsigned shift = static_cast<unsigned>(at - from);
+            unsigned nb, qh, us;
+            scan_16(b + from, nb, qh, us);
+            scan.non_blank[c / 4] |= std::uint64_t{nb >> shift} << (16 * (c % 4));
+            scan.quote_or_hash[c / 4] |= std::uint64_t{qh >> shift} << (16 * (c % 4));
+            underscore |= us >> shift;
         }
         scan.underscore = underscore != 0;
     } else {
@@ -693,34 +694,6 @@ inline std::size_t select_in_word(std::uint64_t x, std::uint64_t counts, std::si
     return place + select_table.at[(x >> place) & 0xff][rank];
 }
 
-// The value starts of a line (bit k of word k / 64 for byte k), counted to
-// find the k-th of them.
-class Value_starts {
-public:
-    Value_starts(const std::uint64_t* bits_, std::size_t word_count_)
-        : bits(bits_), word_count(word_count_) {}
-    // The number of values.
-    std::size_t count() {
-        before[0] = 0;
-        for (std::size_t w = 0; w < word_count; ++w) {
-            counts[w] = byte_prefix_counts(bits[w]);
-            before[w + 1] = static_cast<std::uint16_t>(before[w] + (counts[w] >> 56));
-        }
-        return before[word_count];
-    }
-    // The first byte of value k (from 0, below count(), called before).
-    std::size_t start(std::size_t k) const {
-        std::size_t w = 0;
-        while (k >= before[w + 1]) ++w;
-        return 64 * w + select_in_word(bits[w], counts[w], k - before[w]);
-    }
-
-private:
-    const std::uint64_t* bits;
-    std::size_t word_count;
-    std::uint64_t counts[max_line_words];
-    std::uint16_t before[max_line_words + 1];
-};
 
 // Loads the bytes [p, p + size) of a line (size at most 8, the line at least
 // 8 bytes long) into the low bytes of a word, the others 0.
@@ -766,11 +739,11 @@ struct Line_row {
     const std::uint64_t* non_blank;
     std::size_t word_count;
     const std::uint16_t* field_column;  // no_column for a field the loop lacks
-    const Value_starts* starts;         // counted
+    const std::uint16_t* field_start;
 
     static constexpr std::uint16_t no_column = 0xffff;
 
-    std::size_t start(std::size_t f) const { return starts->start(field_column[f]); }
+    std::size_t start(std::size_t f) const { return field_start[f]; }
     std::string_view text(std::size_t f) const {
         if (field_column[f] == no_column) return std::string_view();
         const std::size_t first = start(f);
@@ -1177,17 +1150,36 @@ Mmcif_atom_site_parser::Line_row_taken Mmcif_atom_site_parser::take_line_row(Mmc
     if (scan.underscore) return Line_row_taken::no;
     const std::size_t word_count = (n + 63) / 64;
     std::uint64_t starts[max_line_words];
+    bool same_starts = word_count == row_start_words;
     for (std::size_t w = 0; w < word_count; ++w) {
         const std::uint64_t nb = scan.non_blank[w];
         const std::uint64_t before = (nb << 1) | (w > 0 ? scan.non_blank[w - 1] >> 63 : 0);
         starts[w] = nb & ~before;
         if ((starts[w] & scan.quote_or_hash[w]) != 0) return Line_row_taken::no;
+        same_starts = same_starts && starts[w] == row_starts[w];
     }
-    Value_starts value_starts(starts, word_count);
-    if (value_starts.count() != columns) return Line_row_taken::no;
+    if (!same_starts) {
+        // The first byte of each value, in order: at most one value in two
+        // bytes.
+        std::uint16_t first[32 * max_line_words];
+        std::size_t values = 0;
+        for (std::size_t w = 0; w < word_count; ++w) {
+            const std::size_t base = w * 64;
+            for (std::uint64_t bits = starts[w]; bits != 0; bits &= bits - 1) {
+                first[values++] =
+                    static_cast<std::uint16_t>(base + static_cast<std::size_t>(__builtin_ctzll(bits)));
+            }
+        }
+        if (values != columns) return Line_row_taken::no;
+        for (std::size_t f = 0; f < field_count; ++f) {
+            field_start[f] = field_column[f] == no_column ? 0 : first[field_column[f]];
+        }
+        for (std::size_t w = 0; w < word_count; ++w) row_starts[w] = starts[w];
+        row_start_words = word_count;
+    }
 
     static_assert(Line_row::no_column == no_column, "one mark for a field without column");
-    const Line_row row{b, n, scan.non_blank, word_count, field_column.data(), &value_starts};
+    const Line_row row{b, n, scan.non_blank, word_count, field_column.data(), field_start.data()};
     if (row_interest != nullptr && passes_over(row)) {
         pos = n;
         have_line = false;
@@ -1415,6 +1407,7 @@ void Mmcif_atom_site_parser::start_rows() {
     for (std::size_t c = 0; c < column_field.size() && c < no_column; ++c) {
         if (column_field[c] != no_target) field_column[column_field[c]] = static_cast<std::uint16_t>(c);
     }
+    row_start_words = 0;
     pairs_seen = false;
     quick_layout = loop_has[f_x] && loop_has[f_y] && loop_has[f_z] &&
                    field_column[f_y] == field_column[f_x] + 1 &&

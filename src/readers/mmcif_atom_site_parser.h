@@ -248,6 +248,14 @@ private:
     // take_line_row.
     static constexpr std::uint16_t no_column = 0xffff;
     std::array<std::uint16_t, field_count> field_column;
+    // The value starts of the last line that take_line_row read (bit k of
+    // word k / 64 for byte k), in `row_start_words` words, and the first
+    // byte of each field's value there. Files that align their columns have
+    // the same starts on every row; a line with these starts holds exactly
+    // one value per column.
+    std::array<std::uint64_t, 8> row_starts;
+    std::size_t row_start_words;
+    std::array<std::uint16_t, field_count> field_start;
     // Whether pass_over_quickly may try the loop's rows, and the line it
     // last turned down (0 for none).
     bool quick_layout;

@@ -695,38 +695,37 @@ inline std::size_t select_in_word(std::uint64_t x, std::uint64_t counts, std::si
 }
 
 
-// Loads the bytes [p, p + size) of a line (size at most 8, the line at least
-// 8 bytes long) into the low bytes of a word, the others 0.
-inline std::uint64_t load_short(const char* line_end, const char* p, std::size_t size) {
-    std::uint64_t t = 0;
-    if (line_end - p >= 8) {
-        std::memcpy(&t, p, 8);
+// The 8 bytes of a line of at least 8 bytes from byte `at` (below its size)
+// on, 0 past its end.
+inline std::uint64_t load_word(const char* b, std::size_t n, std::size_t at) {
+    std::uint64_t t;
+    if (at + 8 <= n) {
+        std::memcpy(&t, b + at, 8);
     } else {
-        std::memcpy(&t, line_end - 8, 8);
-        t >>= 8 * static_cast<unsigned>(8 - (line_end - p));
+        std::memcpy(&t, b + n - 8, 8);
+        t >>= 8 * (at + 8 - n);
     }
-    if (size < 8) t &= (std::uint64_t{1} << (8 * size)) - 1;
     return t;
 }
 
-// Whether a value of a line is a decimal that read_double always reads: an
-// optional `-`, then one to eight bytes, digits with at most one point among
-// them and one digit at least. False for any other text, whether it reads
-// or not.
-inline bool is_short_decimal(const char* line_begin, const char* line_end, std::string_view text) {
-    const bool negative = !text.empty() && text[0] == '-';
-    const char* const p = text.data() + negative;
-    const std::size_t size = text.size() - negative;
-    if (size == 0 || size > 8 || line_end - line_begin < 8) return false;
-    const std::uint64_t t = load_short(line_end, p, size);
+// Whether the `size` bytes in the low bytes of `t` (the others 0) are a
+// decimal that read_double always reads: an optional `-`, digits with at
+// most one point among them, one digit at least, eight bytes at most with
+// the sign. False for any other text, whether it reads or not.
+inline bool is_short_decimal_word(std::uint64_t t, std::size_t size) {
+    if (size - 1 >= 8) return false;
+    t &= ~std::uint64_t{0} >> (64 - 8 * size);
+    const std::uint64_t minus = (t & 0xff) == '-' ? 1 : 0;
     // The points: the bytes that `x` has 0 (the bytes past the text are not).
     const std::uint64_t x = t ^ (byte_ones * '.');
     const std::uint64_t nonzero = (((x & ~byte_highs) + ~byte_highs) | x) & byte_highs;
     const std::uint64_t points = ~nonzero & byte_highs;
-    if ((points & (points - 1)) != 0 || size == (points != 0 ? 1u : 0u)) return false;
+    const std::uint64_t point_count = points != 0 ? 1 : 0;
+    if ((points & (points - 1)) != 0 || size <= point_count + minus) return false;
     constexpr std::uint64_t zeros = byte_ones * '0';
-    // Every byte a digit once the point and the bytes past the text are '0'.
-    std::uint64_t digits = t + (points >> 6);
+    // Every byte a digit once the sign, the point and the bytes past the
+    // text are '0'.
+    std::uint64_t digits = t + (points >> 6) + minus * ('0' - '-');
     if (size < 8) digits |= zeros << (8 * size);
     return (((digits + byte_ones * 0x46) | (digits - zeros)) & byte_highs) == 0;
 }
@@ -770,51 +769,12 @@ struct Line_row {
     bool decimal_reads(std::size_t f) const {
         const std::string_view t = text(f);
         double value;
-        return is_short_decimal(b, b + n, t) || read_double(t, value);
+        return (n >= 8 && !t.empty() &&
+                is_short_decimal_word(load_word(b, n, static_cast<std::size_t>(t.data() - b)),
+                                      t.size())) ||
+               read_double(t, value);
     }
     bool integer(std::size_t f, int& value) const { return read_short_int(text(f), value); }
-    // Whether the three coordinates read (decimal_reads of each). Their
-    // columns often follow one another: then one window of the line's
-    // non-blank bits from the first one's start holds all three.
-    bool coordinates_read() const {
-        const std::size_t x_column = field_column[Field::f_x];
-        if (field_column[Field::f_y] == x_column + 1 && field_column[Field::f_z] == x_column + 2) {
-            const std::size_t x = start(Field::f_x);
-            const std::uint64_t window = bits_from(x);
-            // Each count exact when below 63; past the window's end the
-            // values are read one by one.
-            const std::size_t x_size = ctz_below_63(~window);
-            const std::size_t y = x_size + ctz_below_63(window >> x_size);
-            const std::size_t y_size = ctz_below_63(~(window >> y % 64));
-            const std::size_t z = y + y_size + ctz_below_63(window >> (y + y_size) % 64);
-            const std::size_t z_size = ctz_below_63(~(window >> z % 64));
-            if (z + z_size < 63) {
-                return reads(x, x_size) && reads(x + y, y_size) && reads(x + z, z_size);
-            }
-        }
-        return decimal_reads(Field::f_x) && decimal_reads(Field::f_y) && decimal_reads(Field::f_z);
-    }
-
-private:
-    // The non-blank bits from byte `at` on, 0 past the line.
-    std::uint64_t bits_from(std::size_t at) const {
-        const std::size_t w = at / 64;
-        const unsigned shift = static_cast<unsigned>(at % 64);
-        std::uint64_t bits = non_blank[w] >> shift;
-        if (shift != 0 && w + 1 < word_count) bits |= non_blank[w + 1] << (64 - shift);
-        return bits;
-    }
-    // The trailing zeros of `bits`, at most 63.
-    static std::size_t ctz_below_63(std::uint64_t bits) {
-        return static_cast<std::size_t>(__builtin_ctzll(bits | std::uint64_t{1} << 63));
-    }
-    // Whether the value [at, at + size) of the line reads as a decimal.
-    bool reads(std::size_t at, std::size_t size) const {
-        std::string_view t(b + at, size);
-        if (size == 1 && (t[0] == '?' || t[0] == '.')) t = std::string_view();
-        double value;
-        return is_short_decimal(b, b + n, t) || read_double(t, value);
-    }
 };
 
 }  // namespace
@@ -919,41 +879,6 @@ bool Mmcif_atom_site_parser::take_plain_values_bytewise() {
 }
 
 namespace {
-
-// The 8 bytes of a line of at least 8 bytes from byte `at` (below its size)
-// on, 0 past its end.
-inline std::uint64_t load_word(const char* b, std::size_t n, std::size_t at) {
-    std::uint64_t t;
-    if (at + 8 <= n) {
-        std::memcpy(&t, b + at, 8);
-    } else {
-        std::memcpy(&t, b + n - 8, 8);
-        t >>= 8 * (at + 8 - n);
-    }
-    return t;
-}
-
-// Whether the `size` bytes in the low bytes of `t` (the others 0) are a
-// decimal that read_double always reads: an optional `-`, digits with at
-// most one point among them, one digit at least, eight bytes at most with
-// the sign. False for any other text, whether it reads or not.
-inline bool is_short_decimal_word(std::uint64_t t, std::size_t size) {
-    if (size - 1 >= 8) return false;
-    t &= ~std::uint64_t{0} >> (64 - 8 * size);
-    const std::uint64_t minus = (t & 0xff) == '-' ? 1 : 0;
-    // The points: the bytes that `x` has 0 (the bytes past the text are not).
-    const std::uint64_t x = t ^ (byte_ones * '.');
-    const std::uint64_t nonzero = (((x & ~byte_highs) + ~byte_highs) | x) & byte_highs;
-    const std::uint64_t points = ~nonzero & byte_highs;
-    const std::uint64_t point_count = points != 0 ? 1 : 0;
-    if ((points & (points - 1)) != 0 || size <= point_count + minus) return false;
-    constexpr std::uint64_t zeros = byte_ones * '0';
-    // Every byte a digit once the sign, the point and the bytes past the
-    // text are '0'.
-    std::uint64_t digits = t + (points >> 6) + minus * ('0' - '-');
-    if (size < 8) digits |= zeros << (8 * size);
-    return (((digits + byte_ones * 0x46) | (digits - zeros)) & byte_highs) == 0;
-}
 
 // is_short_decimal_word of three values at once: each the low `size`
 // bytes of its word (the bytes above them need not be 0).
@@ -1202,7 +1127,9 @@ bool Mmcif_atom_site_parser::passes_over(const Row& row) {
         if (wanted) return false;
     }
     // A row whose coordinates do not read is handed out: its reader says so.
-    if (!row.coordinates_read()) return false;
+    if (!row.decimal_reads(f_x) || !row.decimal_reads(f_y) || !row.decimal_reads(f_z)) {
+        return false;
+    }
     bool is_record = true;
     if (loop_has[f_group]) {
         const std::string_view group = row.text(f_group);

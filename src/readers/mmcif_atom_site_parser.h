@@ -198,10 +198,11 @@ private:
     enum class Line_row_taken { no, row, passed_over };
     Line_row_taken take_line_row(Mmcif_atom& atom);
     // The common case of passing over, in one pass: a line of 16 to 128
-    // bytes without quote, `#` or `_`, the three coordinates in columns
-    // that follow one another, each a short decimal (see
-    // is_short_decimal). passed_over, or `no` when anything else holds
-    // (take_line_row then decides, as it would have).
+    // bytes without quote, `#` or `_`, holding one value per column, the
+    // three coordinates in columns that follow one another, each a short
+    // decimal (an optional `-`, digits and at most one point, eight bytes
+    // at most). passed_over, or `no` when anything else holds, having
+    // changed nothing (take_line_row then decides, as it would have).
     Line_row_taken pass_over_quickly();
     // Whether the interest lets the row be passed over (noting its model).
     template <typename Row>

@@ -1,6 +1,8 @@
 // mmCIF reading speed on one real entry, 2BEG (ten models, 18,550 atoms):
 //   - the `_atom_site` reader on the lines of its mmCIF file held in memory,
 //     and through Line_reader on the plain and the gzip-compressed file;
+//   - the same reader in memory passing over every row (an interest in no
+//     row), as for the rows a consumer does not need;
 //   - read_pdb_record on each ATOM/HETATM line of the PDB version of the
 //     same entry (bench/data/2BEG.pdb.gz, see bench/README.md), the record
 //     parsing of the PDB reader;
@@ -22,6 +24,7 @@
 #include "readers/line_reader.h"
 #include "readers/pdb_record.h"
 #include "readers/mmcif_atom_site_reader.h"
+#include "readers/mmcif_row_interest.h"
 
 #ifdef RINGCONF_HAVE_GEMMI
 #include <gemmi/cif.hpp>
@@ -116,6 +119,26 @@ void BM_mmcif_reader_memory(benchmark::State& state) {
     count(state, rows);
 }
 
+// The rows passed over, as for a consumer whose interest holds none of
+// them: every coordinate still checked.
+void BM_mmcif_reader_passing_over(benchmark::State& state) {
+    const Entry& e = entry();
+    Mmcif_row_interest no_row;
+    no_row.set_atom_names(nullptr, 0);
+    std::size_t handed_out = 0;
+    for (auto _ : state) {
+        Vector_lines lines(e.cif_lines);
+        Mmcif_atom_site_reader<Vector_lines> reader(lines);
+        reader.set_row_interest(&no_row);
+        Mmcif_atom atom;
+        handed_out = 0;
+        while (reader.next(atom)) ++handed_out;
+        benchmark::DoNotOptimize(handed_out);
+    }
+    if (handed_out > 1) state.SkipWithError("rows with readable coordinates handed out");
+    count(state, e.records);
+}
+
 void read_file(benchmark::State& state, const std::string& path) {
     Line_reader lines;
     std::size_t rows = 0;
@@ -160,6 +183,7 @@ BENCHMARK(BM_gemmi_cif_parse)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 BENCHMARK(BM_mmcif_reader_memory)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_mmcif_reader_passing_over)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_mmcif_reader_file)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_mmcif_reader_gzip_file)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_pdb_read_record)->Unit(benchmark::kMillisecond);

@@ -4,7 +4,10 @@
 // gives a leading part of the rows of the whole file (unless its only row
 // is the one of tag-value pairs, which the cut may complete).
 // The general token reading alone (no one-pass reading of row lines) must
-// give the same rows, statuses and stop lines.
+// give the same rows, statuses and stop lines. Told of an interest in no
+// row, the reader must hand out, of the whole reading's rows, each one whose
+// coordinates do not read (others it may pass over), with the same ending
+// and the same note of several models.
 // The first byte picks the line after which the file is cut.
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +16,7 @@
 #include <vector>
 
 #include "readers/mmcif_atom_site_reader.h"
+#include "readers/mmcif_row_interest.h"
 #include "support.h"
 
 namespace {
@@ -60,22 +64,28 @@ std::string describe(const Mmcif_atom& a) {
 
 struct Result {
     std::vector<std::string> rows;
+    std::vector<bool> readable;  // per row: coordinates_read
     Mmcif_status status;
     std::uint64_t stop_line;
     std::uint64_t lines;
+    bool models_differ;
 };
 
-Result read(std::string_view text, bool line_rows = true) {
+Result read(std::string_view text, bool line_rows = true,
+            const Mmcif_row_interest* interest = nullptr) {
     Memory_lines lines(text);
     Mmcif_atom_site_reader<Memory_lines> reader(lines, line_rows);
+    reader.set_row_interest(interest);
     Result result;
     Mmcif_atom atom;
     while (reader.next(atom)) {
         FUZZ_CHECK(atom.line_number >= 1);
         result.rows.push_back(describe(atom));
+        result.readable.push_back(atom.coordinates_read);
     }
     result.status = reader.status();
     result.stop_line = reader.stop_line();
+    result.models_differ = reader.models_differ();
     FUZZ_CHECK(result.status != Mmcif_status::reading);
     FUZZ_CHECK(!reader.next(atom));
     if (result.status == Mmcif_status::no_coordinates) FUZZ_CHECK(result.rows.empty());
@@ -94,6 +104,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(general.rows == whole.rows);
     FUZZ_CHECK(general.status == whole.status);
     FUZZ_CHECK(general.stop_line == whole.stop_line);
+
+    Mmcif_row_interest no_row;
+    no_row.set_atom_names(nullptr, 0);
+    const Result some = read(text, true, &no_row);
+    FUZZ_CHECK(some.status == whole.status);
+    FUZZ_CHECK(some.stop_line == whole.stop_line);
+    FUZZ_CHECK(some.models_differ == whole.models_differ);
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < whole.rows.size(); ++i) {
+        if (next < some.rows.size() && some.rows[next] == whole.rows[i]) {
+            ++next;
+        } else {
+            FUZZ_CHECK(whole.readable[i]);
+        }
+    }
+    FUZZ_CHECK(next == some.rows.size());
 
     std::vector<std::size_t> line_ends;
     for (std::size_t i = 0; i < text.size(); ++i) {

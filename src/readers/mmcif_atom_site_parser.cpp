@@ -318,6 +318,8 @@ void Mmcif_atom_site_parser::reset() {
     row_starts.fill(0);
     row_start_words = 0;
     field_start.fill(0);
+    quick_layout = false;
+    quick_refused_line = 0;
     pair_slots.fill(Slot{nullptr, 0, 0, false, false});
     pair_has.fill(false);
     pairs_seen = false;
@@ -590,14 +592,14 @@ struct Line_scan {
 inline void scan_16(const char* p, unsigned& non_blank, unsigned& quote_or_hash,
                     unsigned& underscore) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i blank =
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')),
-                                  _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t'))),
-                     _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')));
-    const __m128i odd =
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\'')),
-                                  _mm_cmpeq_epi8(bytes, _mm_set1_epi8('"'))),
-                     _mm_cmpeq_epi8(bytes, _mm_set1_epi8('#')));
+    // Tab (0x09) and carriage return (0x0d) are the bytes that `| 4` makes
+    // 0x0d; `"` (0x22) and `#` (0x23) those that `| 1` makes 0x23.
+    const __m128i blank = _mm_or_si128(
+        _mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')),
+        _mm_cmpeq_epi8(_mm_or_si128(bytes, _mm_set1_epi8(4)), _mm_set1_epi8('\r')));
+    const __m128i odd = _mm_or_si128(
+        _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\'')),
+        _mm_cmpeq_epi8(_mm_or_si128(bytes, _mm_set1_epi8(1)), _mm_set1_epi8('#')));
     non_blank = ~static_cast<unsigned>(_mm_movemask_epi8(blank)) & 0xffffu;
     quote_or_hash = static_cast<unsigned>(_mm_movemask_epi8(odd));
     underscore = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('_'))));
@@ -606,50 +608,126 @@ inline void scan_16(const char* p, unsigned& non_blank, unsigned& quote_or_hash,
 
 void scan_line(const char* b, std::size_t n, Line_scan& scan) {
     const std::size_t word_count = (n + 63) / 64;
-    unsigned underscore = 0;
-    for (std::size_t w = 0; w < word_count; ++w) {
-        std::uint64_t non_blank = 0;
-        std::uint64_t quote_or_hash = 0;
 #ifdef __SSE2__
-        for (std::size_t c = 0; c < 4; ++c) {
-            const std::size_t at = w * 64 + c * 16;
-            if (at >= n) break;
+    if (n >= 16) {
+        // Chunks of 16 bytes: the last one, when it runs past the line, is
+        // read from the line's last 16 bytes, its bytes before the chunk
+        // shifted out.
+        for (std::size_t w = 0; w < word_count; ++w) {
+            scan.non_blank[w] = 0;
+            scan.quote_or_hash[w] = 0;
+        }
+        unsigned underscore = 0;
+        const std::size_t chunks = (n + 15) / 16;
+        for (std::size_t c = 0; c < chunks; ++c) {
+            const std::size_t at = 16 * c;
+            const std::size_t from = at < n - 16 ? at : n - 16;
+            const unsigned shift = static_cast<unsigned>(at - from);
             unsigned nb, qh, us;
-            if (at + 16 <= n) {
-                scan_16(b + at, nb, qh, us);
-            } else if (n >= 16) {
-                // The tail: the line's last 16 bytes, those before `at`
-                // shifted out.
-                scan_16(b + n - 16, nb, qh, us);
-                const unsigned shift = static_cast<unsigned>(at + 16 - n);
-                nb >>= shift;
-                qh >>= shift;
-                us >>= shift;
-            } else {
-                // A short line, padded with blanks.
-                char tail[16];
-                std::memset(tail, ' ', sizeof tail);
-                std::memcpy(tail, b + at, n - at);
-                scan_16(tail, nb, qh, us);
-            }
-            non_blank |= std::uint64_t{nb} << (c * 16);
-            quote_or_hash |= std::uint64_t{qh} << (c * 16);
-            underscore |= us;
+            scan_16(b + from, nb, qh, us);
+            scan.non_blank[c / 4] |= std::uint64_t{nb >> shift} << (16 * (c % 4));
+            scan.quote_or_hash[c / 4] |= std::uint64_t{qh >> shift} << (16 * (c % 4));
+            underscore |= us >> shift;
         }
-#else
-        const std::size_t last = n < w * 64 + 64 ? n : w * 64 + 64;
-        for (std::size_t i = w * 64; i < last; ++i) {
-            const char ch = b[i];
-            const std::uint64_t bit = std::uint64_t{1} << (i % 64);
-            if (!is_blank(ch)) non_blank |= bit;
-            if (ch == '\'' || ch == '"' || ch == '#') quote_or_hash |= bit;
-            if (ch == '_') underscore = 1;
-        }
-#endif
-        scan.non_blank[w] = non_blank;
-        scan.quote_or_hash[w] = quote_or_hash;
+        scan.underscore = underscore != 0;
+    } else {
+        // A short line, padded with blanks.
+        char padded[16];
+        std::memset(padded, ' ', sizeof padded);
+        std::memcpy(padded, b, n);
+        unsigned nb, qh, us;
+        scan_16(padded, nb, qh, us);
+        scan.non_blank[0] = nb;
+        scan.quote_or_hash[0] = qh;
+        scan.underscore = us != 0;
     }
-    scan.underscore = underscore != 0;
+#else
+    for (std::size_t w = 0; w < word_count; ++w) {
+        scan.non_blank[w] = 0;
+        scan.quote_or_hash[w] = 0;
+    }
+    bool underscore = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        const char ch = b[i];
+        const std::uint64_t bit = std::uint64_t{1} << (i % 64);
+        if (!is_blank(ch)) scan.non_blank[i / 64] |= bit;
+        if (ch == '\'' || ch == '"' || ch == '#') scan.quote_or_hash[i / 64] |= bit;
+        if (ch == '_') underscore = true;
+    }
+    scan.underscore = underscore;
+#endif
+}
+
+// Where the k-th set bit of a byte is (k from 0), 8 when it has fewer.
+struct Select_table {
+    std::uint8_t at[256][8];
+    constexpr Select_table() : at() {
+        for (unsigned byte = 0; byte < 256; ++byte) {
+            unsigned k = 0;
+            for (unsigned bit = 0; bit < 8; ++bit) {
+                if ((byte >> bit) & 1) at[byte][k++] = static_cast<std::uint8_t>(bit);
+            }
+            for (; k < 8; ++k) at[byte][k] = 8;
+        }
+    }
+};
+constexpr Select_table select_table;
+
+constexpr std::uint64_t byte_ones = 0x0101010101010101;
+constexpr std::uint64_t byte_highs = 0x8080808080808080;
+
+// Byte i of the result: the set bits of bytes 0 to i of `x`.
+inline std::uint64_t byte_prefix_counts(std::uint64_t x) {
+    x = x - ((x >> 1) & 0x5555555555555555);
+    x = (x & 0x3333333333333333) + ((x >> 2) & 0x3333333333333333);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0F;
+    return x * byte_ones;
+}
+
+// The index of the k-th set bit of `x` (k from 0, below the bits set);
+// `counts` is byte_prefix_counts(x).
+inline std::size_t select_in_word(std::uint64_t x, std::uint64_t counts, std::size_t k) {
+    // The bytes whose count up to them is at most k lie before the bit.
+    const std::uint64_t before = (((k * byte_ones) | byte_highs) - counts) & byte_highs;
+    const unsigned place = static_cast<unsigned>(((before >> 7) * byte_ones) >> 53) & ~7u;
+    const std::size_t rank = k - static_cast<std::size_t>(((counts << 8) >> place) & 0xff);
+    return place + select_table.at[(x >> place) & 0xff][rank];
+}
+
+
+// The 8 bytes of a line of at least 8 bytes from byte `at` (below its size)
+// on, 0 past its end.
+inline std::uint64_t load_word(const char* b, std::size_t n, std::size_t at) {
+    std::uint64_t t;
+    if (at + 8 <= n) {
+        std::memcpy(&t, b + at, 8);
+    } else {
+        std::memcpy(&t, b + n - 8, 8);
+        t >>= 8 * (at + 8 - n);
+    }
+    return t;
+}
+
+// Whether the `size` bytes in the low bytes of `t` (the others 0) are a
+// decimal that read_double always reads: an optional `-`, digits with at
+// most one point among them, one digit at least, eight bytes at most with
+// the sign. False for any other text, whether it reads or not.
+inline bool is_short_decimal_word(std::uint64_t t, std::size_t size) {
+    if (size - 1 >= 8) return false;
+    t &= ~std::uint64_t{0} >> (64 - 8 * size);
+    const std::uint64_t minus = (t & 0xff) == '-' ? 1 : 0;
+    // The points: the bytes that `x` has 0 (the bytes past the text are not).
+    const std::uint64_t x = t ^ (byte_ones * '.');
+    const std::uint64_t nonzero = (((x & ~byte_highs) + ~byte_highs) | x) & byte_highs;
+    const std::uint64_t points = ~nonzero & byte_highs;
+    const std::uint64_t point_count = points != 0 ? 1 : 0;
+    if ((points & (points - 1)) != 0 || size <= point_count + minus) return false;
+    constexpr std::uint64_t zeros = byte_ones * '0';
+    // Every byte a digit once the sign, the point and the bytes past the
+    // text are '0'.
+    std::uint64_t digits = t + (points >> 6) + minus * ('0' - '-');
+    if (size < 8) digits |= zeros << (8 * size);
+    return (((digits + byte_ones * 0x46) | (digits - zeros)) & byte_highs) == 0;
 }
 
 // The fields of a row that fills one line, for fill_atom: each value runs
@@ -664,26 +742,37 @@ struct Line_row {
 
     static constexpr std::uint16_t no_column = 0xffff;
 
+    std::size_t start(std::size_t f) const { return field_start[f]; }
     std::string_view text(std::size_t f) const {
         if (field_column[f] == no_column) return std::string_view();
-        const std::size_t start = field_start[f];
-        std::size_t w = start / 64;
-        std::uint64_t rest = ~non_blank[w] >> (start % 64);
+        const std::size_t first = start(f);
+        std::size_t w = first / 64;
+        std::uint64_t rest = ~non_blank[w] >> (first % 64);
         std::size_t size = 0;
         if (rest == 0) {
-            size = 64 - start % 64;
+            size = 64 - first % 64;
             while (++w < word_count && non_blank[w] == ~std::uint64_t{0}) size += 64;
             rest = w < word_count ? ~non_blank[w] : 1;
         }
         size += static_cast<std::size_t>(__builtin_ctzll(rest));
-        if (start + size > n) size = n - start;
-        const char* const data = b + start;
+        if (first + size > n) size = n - first;
+        const char* const data = b + first;
         if (size == 1 && (*data == '?' || *data == '.')) return std::string_view();
         return std::string_view(data, size);
     }
     bool decimal(std::size_t f, double& value) const {
         const std::string_view t = text(f);
         return read_eight_digit_decimal(b, b + n, t, value) || read_double(t, value);
+    }
+    // Whether the field holds a number that decimal() reads, told cheaply
+    // for the common texts and by reading the others.
+    bool decimal_reads(std::size_t f) const {
+        const std::string_view t = text(f);
+        double value;
+        return (n >= 8 && !t.empty() &&
+                is_short_decimal_word(load_word(b, n, static_cast<std::size_t>(t.data() - b)),
+                                      t.size())) ||
+               read_double(t, value);
     }
     bool integer(std::size_t f, int& value) const { return read_short_int(text(f), value); }
 };
@@ -789,7 +878,192 @@ bool Mmcif_atom_site_parser::take_plain_values_bytewise() {
     }
 }
 
+namespace {
+
+// is_short_decimal_word of three values at once: each the low `size`
+// bytes of its word (the bytes above them need not be 0).
+inline bool are_short_decimals(std::uint64_t x, std::size_t x_size, std::uint64_t y,
+                               std::size_t y_size, std::uint64_t z, std::size_t z_size) {
+#ifdef __SSE2__
+    if (x_size - 1 >= 8 || y_size - 1 >= 8 || z_size - 1 >= 8) return false;
+    // Per byte of x and y (one vector) and of z: digit, point, minus.
+    unsigned digit[2], point[2], minus[2];
+    const __m128i words[2] = {_mm_set_epi64x(static_cast<long long>(y), static_cast<long long>(x)),
+                              _mm_cvtsi64_si128(static_cast<long long>(z))};
+    for (int v = 0; v < 2; ++v) {
+        const __m128i d = _mm_sub_epi8(words[v], _mm_set1_epi8('0'));
+        digit[v] = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d)));
+        point[v] = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(words[v], _mm_set1_epi8('.'))));
+        minus[v] = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(words[v], _mm_set1_epi8('-'))));
+    }
+    // Bit k of a value's mask: byte k is in the value.
+    const unsigned in_x = (1u << x_size) - 1;
+    const unsigned in_y = (1u << y_size) - 1;
+    const unsigned in_z = (1u << z_size) - 1;
+    const unsigned in_xy = in_x | in_y << 8;
+    // Each byte a digit, a point, or a minus first; the digits and points
+    // of each value.
+    const bool bytes_fit = ((digit[0] | point[0] | (minus[0] & 0x101u)) & in_xy) == in_xy &&
+                           ((digit[1] | point[1] | (minus[1] & 1u)) & in_z) == in_z;
+    const unsigned x_points = point[0] & in_x;
+    const unsigned y_points = (point[0] >> 8) & in_y;
+    const unsigned z_points = point[1] & in_z;
+    const bool one_point_each = (x_points & (x_points - 1)) == 0 &&
+                                (y_points & (y_points - 1)) == 0 &&
+                                (z_points & (z_points - 1)) == 0;
+    const bool a_digit_each =
+        (digit[0] & in_x) != 0 && (digit[0] & (in_y << 8)) != 0 && (digit[1] & in_z) != 0;
+    return bytes_fit & one_point_each & a_digit_each;
+#else
+    return is_short_decimal_word(x, x_size) && is_short_decimal_word(y, y_size) &&
+           is_short_decimal_word(z, z_size);
+#endif
+}
+
+// The trailing zeros of `bits`, at most 63.
+inline std::size_t ctz_below_63(std::uint64_t bits) {
+    return static_cast<std::size_t>(__builtin_ctzll(bits | std::uint64_t{1} << 63));
+}
+
+// Bits [at, at + 64) of the two words {low, high}, 0 past them.
+inline std::uint64_t bits_at(std::uint64_t low, std::uint64_t high, std::size_t at) {
+    if (at >= 64) return high >> (at - 64);
+    return at == 0 ? low : (low >> at) | (high << (64 - at));
+}
+
+}  // namespace
+
+Mmcif_atom_site_parser::Line_row_taken Mmcif_atom_site_parser::pass_over_quickly() {
+    const char* const b = line.data();
+    const std::size_t n = line.size();
+    if (n < 16 || n > 128 || b[0] == ';') return Line_row_taken::no;
+    const std::size_t columns = column_field.size();
+
+    // The non-blank bits of the line's bytes, in two words, and whether a
+    // quote, `#` or `_` stands anywhere.
+    std::uint64_t non_blank[2] = {0, 0};
+    bool special = false;
+#ifdef __SSE2__
+    {
+        __m128i odd = _mm_setzero_si128();
+        const std::size_t chunks = (n + 15) / 16;
+        for (std::size_t c = 0; c < chunks; ++c) {
+            // A chunk past the line's end is read from its last 16 bytes,
+            // the bytes before the chunk shifted out.
+            const std::size_t at = 16 * c;
+            const std::size_t from = at < n - 16 ? at : n - 16;
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + from));
+            const __m128i blank = _mm_or_si128(
+                _mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')),
+                _mm_cmpeq_epi8(_mm_or_si128(bytes, _mm_set1_epi8(4)), _mm_set1_epi8('\r')));
+            const std::uint64_t bits = ~static_cast<unsigned>(_mm_movemask_epi8(blank)) & 0xffffu;
+            non_blank[c / 4] |= (bits >> (at - from)) << (16 * (c % 4));
+            odd = _mm_or_si128(
+                odd, _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\'')),
+                                               _mm_cmpeq_epi8(bytes, _mm_set1_epi8('_'))),
+                                  _mm_cmpeq_epi8(_mm_or_si128(bytes, _mm_set1_epi8(1)),
+                                                 _mm_set1_epi8('#'))));
+        }
+        special = _mm_movemask_epi8(odd) != 0;
+    }
+#else
+    for (std::size_t i = 0; i < n; ++i) {
+        const char ch = b[i];
+        if (!is_blank(ch)) non_blank[i / 64] |= std::uint64_t{1} << (i % 64);
+        special = special || ch == '\'' || ch == '"' || ch == '#' || ch == '_';
+    }
+#endif
+    if (special) return Line_row_taken::no;
+
+    const std::uint64_t starts[2] = {non_blank[0] & ~(non_blank[0] << 1),
+                                     non_blank[1] & ~((non_blank[1] << 1) | (non_blank[0] >> 63))};
+    const std::uint64_t counts[2] = {byte_prefix_counts(starts[0]), byte_prefix_counts(starts[1])};
+    const std::size_t low_count = static_cast<std::size_t>(counts[0] >> 56);
+    if (low_count + static_cast<std::size_t>(counts[1] >> 56) != columns) return Line_row_taken::no;
+    const auto start_of = [&](std::size_t column) {
+        return column < low_count ? select_in_word(starts[0], counts[0], column)
+                                  : 64 + select_in_word(starts[1], counts[1], column - low_count);
+    };
+    // The size of the value at `at`; one of 63 bytes or more is left to
+    // take_line_row (`too_long`).
+    bool too_long = false;
+    const auto size_at = [&](std::size_t at) {
+        const std::size_t size = ctz_below_63(~bits_at(non_blank[0], non_blank[1], at));
+        too_long = too_long || size == 63;
+        return size;
+    };
+    // A field's text, as Line_row::text gives it.
+    const auto text_of = [&](std::size_t f) {
+        if (field_column[f] == no_column) return std::string_view();
+        const std::size_t at = start_of(field_column[f]);
+        const std::size_t size = size_at(at);
+        if (size == 1 && (b[at] == '?' || b[at] == '.')) return std::string_view();
+        return std::string_view(b + at, size);
+    };
+
+    const Mmcif_row_interest& interest = *row_interest;
+    if (!interest.wants_no_row()) {
+        const bool wanted = interest.by_atom_name()
+                                ? interest.wanted_atom_name(text_of(f_atom_name))
+                                : interest.wanted_residue_name(text_of(f_residue_name));
+        if (wanted || too_long) return Line_row_taken::no;
+    }
+
+    // The coordinates: three values from x's start on, within 63 bytes.
+    const std::size_t x = start_of(field_column[f_x]);
+    const std::uint64_t value_bits = bits_at(non_blank[0], non_blank[1], x);
+    const std::uint64_t start_bits = bits_at(starts[0], starts[1], x);
+    const std::uint64_t after_x = start_bits & (start_bits - 1);
+    const std::size_t y = ctz_below_63(after_x);
+    const std::size_t z = ctz_below_63(after_x & (after_x - 1));
+    const std::size_t z_size = ctz_below_63(~(value_bits >> z));
+    if (z + z_size >= 63) return Line_row_taken::no;
+    const std::size_t x_size = ctz_below_63(~value_bits);
+    const std::size_t y_size = ctz_below_63(~(value_bits >> y));
+    if (!are_short_decimals(load_word(b, n, x), x_size, load_word(b, n, x + y), y_size,
+                            load_word(b, n, x + z), z_size)) {
+        return Line_row_taken::no;
+    }
+
+    bool is_record = true;
+    if (loop_has[f_group]) {
+        const std::string_view group = text_of(f_group);
+        is_record = group == "ATOM" || group == "HETATM";
+    }
+    int model = 1;
+    if (field_column[f_model_number] != no_column) {
+        // Most often the last column: the last value start.
+        const std::size_t at =
+            std::size_t{field_column[f_model_number]} + 1 == columns
+                ? (starts[1] != 0 ? 127 - static_cast<std::size_t>(__builtin_clzll(starts[1]))
+                                  : 63 - static_cast<std::size_t>(__builtin_clzll(starts[0])))
+                : start_of(field_column[f_model_number]);
+        const std::size_t size = size_at(at);
+        const unsigned digit = static_cast<unsigned>(b[at] - '0');
+        if (size == 1 && digit < 10) {
+            model = static_cast<int>(digit);
+        } else {
+            const std::string_view text =
+                size == 1 && (b[at] == '?' || b[at] == '.') ? std::string_view()
+                                                            : std::string_view(b + at, size);
+            if (!read_short_int(text, model)) model = 1;
+        }
+    }
+    if (too_long) return Line_row_taken::no;
+    note_model(is_record, model);
+    pos = n;
+    have_line = false;
+    return Line_row_taken::passed_over;
+}
+
 Mmcif_atom_site_parser::Line_row_taken Mmcif_atom_site_parser::take_line_row(Mmcif_atom& atom) {
+    if (row_interest != nullptr && quick_layout && quick_refused_line != line_number &&
+        pass_over_quickly() == Line_row_taken::passed_over) {
+        return Line_row_taken::passed_over;
+    }
     const char* const b = line.data();
     const std::size_t n = line.size();
     const std::size_t columns = column_field.size();
@@ -843,43 +1117,24 @@ Mmcif_atom_site_parser::Line_row_taken Mmcif_atom_site_parser::take_line_row(Mmc
     return Line_row_taken::row;
 }
 
-namespace {
-
-// Whether the text is a decimal of the plain form -?digits.digits (at most
-// 15 digits), which the number reader always reads; other texts are left to
-// the reader itself.
-bool is_plain_decimal(std::string_view text) {
-    std::size_t i = !text.empty() && text[0] == '-' ? 1 : 0;
-    std::size_t digits = 0;
-    bool point = false;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c >= '0' && c <= '9') {
-            ++digits;
-        } else if (c == '.' && !point) {
-            point = true;
-        } else {
-            return false;
-        }
-    }
-    return digits > 0 && digits <= 15 && point && text.back() != '.' &&
-           text[text[0] == '-' ? 1 : 0] != '.';
-}
-
-}  // namespace
-
 template <typename Row>
 bool Mmcif_atom_site_parser::passes_over(const Row& row) {
-    if (row_interest->wanted(row.text(f_residue_name), row.text(f_atom_name))) return false;
-    // A row whose coordinates do not read is handed out: its reader says so.
-    // Plain decimals always read; anything else is read to know.
-    double value;
-    for (const std::size_t f : {std::size_t{f_x}, std::size_t{f_y}, std::size_t{f_z}}) {
-        if (!is_plain_decimal(row.text(f)) && !row.decimal(f, value)) return false;
+    const Mmcif_row_interest& interest = *row_interest;
+    if (!interest.wants_no_row()) {
+        const bool wanted = interest.by_atom_name()
+                                ? interest.wanted_atom_name(row.text(f_atom_name))
+                                : interest.wanted_residue_name(row.text(f_residue_name));
+        if (wanted) return false;
     }
-    const std::string_view group = row.text(f_group);
-    const bool is_record =
-        !loop_has[f_group] || group == "ATOM" || group == "HETATM";
+    // A row whose coordinates do not read is handed out: its reader says so.
+    if (!row.decimal_reads(f_x) || !row.decimal_reads(f_y) || !row.decimal_reads(f_z)) {
+        return false;
+    }
+    bool is_record = true;
+    if (loop_has[f_group]) {
+        const std::string_view group = row.text(f_group);
+        is_record = group == "ATOM" || group == "HETATM";
+    }
     int model = 1;
     if (!row.integer(f_model_number, model)) model = 1;
     note_model(is_record, model);
@@ -1081,6 +1336,9 @@ void Mmcif_atom_site_parser::start_rows() {
     }
     row_start_words = 0;
     pairs_seen = false;
+    quick_layout = loop_has[f_x] && loop_has[f_y] && loop_has[f_z] &&
+                   field_column[f_y] == field_column[f_x] + 1 &&
+                   field_column[f_z] == field_column[f_x] + 2 && column_field.size() <= 64;
     if (!loop_has[f_x] || !loop_has[f_y] || !loop_has[f_z]) {
         finish(Mmcif_status::no_coordinates);
         return;

@@ -97,6 +97,22 @@ public:
     // damaged data.
     void give_end(bool source_damaged = false);
 
+    // A shortcut for the caller's loop: while quick_lines() holds, each
+    // next line may go to pass_over_line instead of give_line and next().
+    // pass_over_line(line) is true when the line was a row passed over
+    // (the parser wants the next line); false when it was given as by
+    // give_line, and next() takes it from there.
+    bool quick_lines() const {
+        return mode == Mode::atom_rows && column == 0 && !have_line && !in_text && !row_ready &&
+               !clear_storage && quick_layout && line_rows_on && row_interest != nullptr;
+    }
+    bool pass_over_line(std::string_view line) {
+        give_line(line);
+        if (pass_over_quickly() == Line_row_taken::passed_over) return true;
+        quick_refused_line = line_number;
+        return false;
+    }
+
     Mmcif_status status() const { return final_status; }
     // See the statuses above; the number of lines read otherwise.
     std::uint64_t stop_line() const { return line_number; }
@@ -181,6 +197,13 @@ private:
     // set_row_interest), or not taken (the general reading takes it).
     enum class Line_row_taken { no, row, passed_over };
     Line_row_taken take_line_row(Mmcif_atom& atom);
+    // The common case of passing over, in one pass: a line of 16 to 128
+    // bytes without quote, `#` or `_`, holding one value per column, the
+    // three coordinates in columns that follow one another, each a short
+    // decimal (an optional `-`, digits and at most one point, eight bytes
+    // at most). passed_over, or `no` when anything else holds, having
+    // changed nothing (take_line_row then decides, as it would have).
+    Line_row_taken pass_over_quickly();
     // Whether the interest lets the row be passed over (noting its model).
     template <typename Row>
     bool passes_over(const Row& row);
@@ -227,13 +250,17 @@ private:
     static constexpr std::uint16_t no_column = 0xffff;
     std::array<std::uint16_t, field_count> field_column;
     // The value starts of the last line that take_line_row read (bit k of
-    // word k / 64 for byte k), in `start_word_count` words, and the first
+    // word k / 64 for byte k), in `row_start_words` words, and the first
     // byte of each field's value there. Files that align their columns have
     // the same starts on every row; a line with these starts holds exactly
     // one value per column.
     std::array<std::uint64_t, 8> row_starts;
     std::size_t row_start_words;
     std::array<std::uint16_t, field_count> field_start;
+    // Whether pass_over_quickly may try the loop's rows, and the line it
+    // last turned down (0 for none).
+    bool quick_layout;
+    std::uint64_t quick_refused_line;
 
     // Tag-value pairs of `_atom_site`, by field and column choice.
     std::array<Slot, 2 * field_count> pair_slots;

@@ -38,12 +38,20 @@ public:
     // no longer `reading`.
     bool next(Mmcif_atom& atom) {
         for (;;) {
+            if (parser.quick_lines()) {
+                std::string_view line;
+                bool more;
+                while ((more = source.next_line(line)) && parser.pass_over_line(line)) {
+                }
+                if (!more) parser.give_end(source_damaged(source, 0));
+            }
             switch (parser.next(atom)) {
                 case Mmcif_atom_site_parser::Step::row:
                     return true;
                 case Mmcif_atom_site_parser::Step::done:
                     return false;
                 case Mmcif_atom_site_parser::Step::need_line: {
+                    if (parser.quick_lines()) break;
                     std::string_view line;
                     if (source.next_line(line)) {
                         parser.give_line(line);
@@ -55,6 +63,10 @@ public:
             }
         }
     }
+
+    // See Mmcif_atom_site_parser.
+    void set_row_interest(const Mmcif_row_interest* interest) { parser.set_row_interest(interest); }
+    bool models_differ() const { return parser.models_differ(); }
 
     Mmcif_status status() const { return parser.status(); }
     // For `damaged`: the physical line at which the reading stopped (see

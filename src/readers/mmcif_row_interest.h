@@ -1,8 +1,11 @@
 #ifndef RINGCONF_READERS_MMCIF_ROW_INTEREST_H
 #define RINGCONF_READERS_MMCIF_ROW_INTEREST_H
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "model/name_table.h"
 #include "model/text.h"
@@ -23,27 +26,71 @@ public:
         size = ring_size_;
         table = nullptr;
     }
-    // The rows whose residue name the table lists.
+    // The rows whose residue name the table lists. The table must outlive
+    // the interest's use and not change meanwhile.
     void set_residue_names(const Name_table& table_) {
         by_atom = false;
         ring = nullptr;
         table = &table_;
+        short_keys.clear();
+        filter[0] = filter[1] = filter[2] = filter[3] = 0;
+        table_.for_each_ligand([this](std::string_view name) {
+            if (name.size() > short_name) return;
+            const std::uint64_t key = pack(name);
+            short_keys.push_back(key);
+            filter[filter_bit(key) >> 6] |= std::uint64_t{1} << (filter_bit(key) & 63);
+        });
+        std::sort(short_keys.begin(), short_keys.end());
     }
 
     bool wanted(std::string_view residue_name, std::string_view atom_name) const {
-        if (by_atom) {
-            if (ring == nullptr) return false;
-            const int position = ring->position_of(strip_view(atom_name));
-            return position >= 0 && static_cast<std::size_t>(position) < size;
-        }
-        return table != nullptr && table->find(strip_view(residue_name)) != nullptr;
+        return by_atom ? wanted_atom_name(atom_name) : wanted_residue_name(residue_name);
+    }
+
+    // What wanted() looks at: the atom name (true) or the residue name.
+    bool by_atom_name() const { return by_atom; }
+    // Whether no row at all is wanted.
+    bool wants_no_row() const { return by_atom && ring == nullptr; }
+    // wanted() for an interest by atom names, or by residue names.
+    bool wanted_atom_name(std::string_view atom_name) const {
+        if (ring == nullptr) return false;
+        const int position = ring->position_of(strip_view(atom_name));
+        return position >= 0 && static_cast<std::size_t>(position) < size;
+    }
+    bool wanted_residue_name(std::string_view residue_name) const {
+        if (table == nullptr) return false;
+        const std::string_view name = strip_view(residue_name);
+        if (name.size() > short_name) return table->find(name) != nullptr;
+        // Names of up to seven bytes, as the table's short ones: one word.
+        const std::uint64_t key = pack(name);
+        const unsigned bit = filter_bit(key);
+        if (((filter[bit >> 6] >> (bit & 63)) & 1) == 0) return false;
+        return std::binary_search(short_keys.begin(), short_keys.end(), key);
     }
 
 private:
+    static constexpr std::size_t short_name = 7;
+    // A name of up to seven bytes as one word: its bytes from the lowest
+    // up, its length in the highest byte.
+    static std::uint64_t pack(std::string_view name) {
+        std::uint64_t key = std::uint64_t{name.size()} << 56;
+        for (std::size_t i = 0; i < name.size(); ++i) {
+            key |= std::uint64_t{static_cast<unsigned char>(name[i])} << (8 * i);
+        }
+        return key;
+    }
+    static unsigned filter_bit(std::uint64_t key) {
+        return static_cast<unsigned>((key * 0x9E3779B97F4A7C15ull) >> 56);
+    }
+
     bool by_atom = true;
     const Ring_names* ring = nullptr;
     std::size_t size = 0;
     const Name_table* table = nullptr;
+    // The table's names of up to short_name bytes, packed and sorted, and a
+    // bit per hash of them: most rows' names meet a clear bit.
+    std::vector<std::uint64_t> short_keys;
+    std::uint64_t filter[4] = {0, 0, 0, 0};
 };
 
 #endif

@@ -62,12 +62,23 @@ void Structure_reader::start_model(std::string_view line) {
 
 bool Structure_reader::next_mmcif(Atom& atom, Record_problem& problem) {
     for (;;) {
+        if (parser.quick_lines()) {
+            // Rows passed over straight from the lines; the first line that
+            // is not one is given to the parser.
+            std::string_view line;
+            bool more;
+            while ((more = lines.next_line(line)) && parser.pass_over_line(line)) {
+            }
+            if (!more) parser.give_end(false);
+        }
         switch (parser.next(row)) {
             case Mmcif_atom_site_parser::Step::row:
                 break;
             case Mmcif_atom_site_parser::Step::done:
                 return false;
             case Mmcif_atom_site_parser::Step::need_line: {
+                // The loop's start takes the lines then.
+                if (parser.quick_lines()) continue;
                 std::string_view line;
                 if (lines.next_line(line)) {
                     parser.give_line(line);

@@ -12,6 +12,8 @@
 
 #include "readers/line_reader.h"
 #include "mmcif_rows.h"
+#include "model/name_table.h"
+#include "readers/mmcif_row_interest.h"
 #include "readers/mmcif_start.h"
 #include "support/gzip_data.h"
 #include "support/temp_dir.h"
@@ -486,6 +488,168 @@ TEST(MmcifReader, RowLinesReadAsTheGeneralTokenReadingReadsThem) {
         EXPECT_EQ(difference(fast, read_rows(general_lines, false)), "") << path;
     }
     EXPECT_GT(real_rows, 50000u);
+}
+
+// The columns as gemmi writes them: no group, the coordinates in a row.
+const char gemmi_header[] =
+    "loop_\n"
+    "_atom_site.id\n"
+    "_atom_site.type_symbol\n"
+    "_atom_site.label_atom_id\n"
+    "_atom_site.label_alt_id\n"
+    "_atom_site.label_comp_id\n"
+    "_atom_site.label_asym_id\n"
+    "_atom_site.label_entity_id\n"
+    "_atom_site.label_seq_id\n"
+    "_atom_site.pdbx_PDB_ins_code\n"
+    "_atom_site.Cartn_x\n"
+    "_atom_site.Cartn_y\n"
+    "_atom_site.Cartn_z\n"
+    "_atom_site.occupancy\n"
+    "_atom_site.B_iso_or_equiv\n"
+    "_atom_site.pdbx_formal_charge\n"
+    "_atom_site.auth_seq_id\n"
+    "_atom_site.auth_asym_id\n"
+    "_atom_site.pdbx_PDB_model_num\n";
+
+struct Interest_reading {
+    testing_support::Mmcif_reading reading;
+    bool models_differ = false;
+};
+
+Interest_reading read_with_interest(const std::string& text, const Mmcif_row_interest* interest) {
+    testing_support::String_lines lines(text);
+    Mmcif_atom_site_reader<testing_support::String_lines> reader(lines);
+    reader.set_row_interest(interest);
+    Interest_reading result;
+    Mmcif_atom atom;
+    while (reader.next(atom)) result.reading.rows.push_back(testing_support::copy_row(atom));
+    result.reading.status = reader.status();
+    result.reading.stop_line = reader.stop_line();
+    result.models_differ = reader.models_differ();
+    return result;
+}
+
+// With an interest, the rows handed out are those of the whole reading
+// that the interest wants or whose coordinates do not read (and rows that
+// do not fill a line), in order and field for field; the ending and the
+// note of several models are the whole reading's. "" when that holds.
+std::string interest_difference(const std::string& text, const Mmcif_row_interest& interest) {
+    const Mmcif_reading all = read_text(text);
+    const Interest_reading some = read_with_interest(text, &interest);
+    if (all.status != some.reading.status) return "status";
+    if (all.stop_line != some.reading.stop_line) return "stop line";
+    bool several = false;
+    int first_model = 0;
+    bool have_first = false;
+    std::size_t next = 0;
+    for (const testing_support::Mmcif_row& row : all.rows) {
+        if (row.is_record) {
+            if (!have_first) {
+                first_model = row.model_number;
+                have_first = true;
+            } else if (row.model_number != first_model) {
+                several = true;
+            }
+        }
+        const bool must = !row.coordinates_read || interest.wanted(row.residue_name, row.atom_name);
+        Mmcif_reading one;
+        one.rows.push_back(row);
+        Mmcif_reading other;
+        if (next < some.reading.rows.size()) other.rows.push_back(some.reading.rows[next]);
+        if (difference(one, other).empty()) {
+            ++next;
+        } else if (must) {
+            return "row of line " + std::to_string(row.line_number) + " not handed out";
+        }
+    }
+    if (next != some.reading.rows.size()) return "rows handed out that the whole reading lacks";
+    if (several != some.models_differ) return "several models";
+    return "";
+}
+
+// Rows that an interest lets pass are checked as the rows handed out are
+// read: the quick way past the common rows must decide as the full reading
+// on every shape of line, value and number near its limits.
+TEST(MmcifReader, RowsPassedOverAreThoseTheInterestLeavesWithReadableCoordinates) {
+    const std::vector<std::string> coordinates = {
+        "1.5", "-12.25", "141.276", "-1234.56", "12345678", "-1234567", "-12345678", "123456789",
+        ".5", "-.5", "5.", "-5.", ".", "-", "-.", "1.2.3", "--1", "+1.5", "1e5", "1.5(3)", "inf",
+        "nan", "0x10", "1,5", "?", "'1.5'", "12a", "00000000000000000000000001.5", "1-2",
+        "12345678x", "-1234567x"};
+    const std::vector<std::string> models = {"1", "2", "0", "+1", "01", "-3", "1.0", "?", ".",
+                                             "x", "12345678901", "2147483648", "'1'"};
+    const std::vector<std::string> names = {"CG", "CD1", "N", "CA", "C1'", "?", ".", "CG1"};
+    const std::vector<std::string> residues = {"PHE", "PRO", "LYS", "HOH", "?", "PH8", "LONGNAME"};
+    std::mt19937 random(11);
+    const auto pick = [&](const std::vector<std::string>& from) {
+        return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(random)];
+    };
+    const auto chance = [&](int percent) {
+        return std::uniform_int_distribution<int>(0, 99)(random) < percent;
+    };
+    std::string gemmi_rows;
+    std::string group_rows;
+    for (int i = 1; i <= 3000; ++i) {
+        std::string x = chance(70) ? "1.5" : pick(coordinates);
+        std::string y = chance(70) ? "-22.125" : pick(coordinates);
+        std::string z = chance(70) ? "3.75" : pick(coordinates);
+        std::string model = chance(80) ? "1" : pick(models);
+        std::string atom = pick(names);
+        std::string residue = pick(residues);
+        std::string id = std::to_string(i);
+        if (chance(3)) id += std::string(64, '9');  // a value past a mask window
+        if (chance(2)) id = "&" + id;               // a byte the quick way leaves
+        std::string gap = chance(5) ? "\t" : " ";
+        std::string line = id + " C " + atom + " . " + residue + " A 1 " + std::to_string(i % 7) +
+                           " ?" + gap + x + " " + y + " " + z + " 1 20.5 ? 5 A " + model;
+        if (chance(3)) line += std::string(70, ' ');  // past 128 bytes
+        if (chance(2)) line += "\r";
+        gemmi_rows += line + "\n";
+        const std::string group = chance(80) ? "ATOM" : pick({"HETATM", "ANISOU", "?", "TER"});
+        group_rows += group + " " + id + " C " + atom + " . " + residue + " A 1 7 ? " + x + " " +
+                      y + " " + z + " 1 20 ? 7 " + residue + " A " + atom + " " + model + "\n";
+    }
+    // Coordinates that end near the 64 bits of a window from x's start,
+    // with text past that a decimal lacks.
+    for (std::size_t gap = 1; gap < 40; ++gap) {
+        for (const char* z : {"3.75", "3.7x", "3.75.5", "-3"}) {
+            gemmi_rows += "7 C N . LYS A 1 1 ? 1.5 -2.5" + std::string(gap, ' ') + z +
+                          " 1 2 ? 5 A 1\n";
+        }
+    }
+    gemmi_rows += "1 C N . LYS A 1 1 ? 1 2 3 1 2 ? 5 A 1\n";  // short lines
+    gemmi_rows += "1 C N . LYS A 1 1 ? 1 2 3 1 2 ? 5 A\n";    // a row cut short
+
+    Name_table table;
+    table.add_variant("PHE", {"CG", "CD1", "CE1", "CZ", "CE2", "CD2"});
+    table.add_variant("PH8", {"CG", "CD1", "CE1", "CZ", "CE2", "CD2"});
+    table.add_variant("LONGNAME", {"C1", "C2", "C3", "C4", "C5", "C6"});
+    Mmcif_row_interest none;
+    none.set_atom_names(nullptr, 6);
+    Mmcif_row_interest ring;
+    ring.set_atom_names(table.find("PHE"), 6);
+    Mmcif_row_interest listed;
+    listed.set_residue_names(table);
+    // Files whose only other model numbers stand on rows passed over.
+    const std::string one_model_row = "1 C N . LYS A 1 1 ? 1.5 2.5 3.5 1 2 ? 5 A 1\n";
+    for (const std::string& model : {std::string("2"), std::string(70, '0') + "1", std::string("+1"),
+                                     std::string("01")}) {
+        const std::string file = std::string("data_T\n") + gemmi_header + one_model_row +
+                                 "2 C CA . LYS A 1 1 ? 1.5 2.5 3.5 1 2 ? 5 A " + model + "\n" +
+                                 one_model_row;
+        EXPECT_EQ(interest_difference(file, none), "") << model;
+    }
+    for (const std::string& file : {std::string("data_T\n") + gemmi_header + gemmi_rows,
+                                    std::string("data_T\n") + full_header + group_rows}) {
+        for (const Mmcif_row_interest* interest : {&none, &ring, &listed}) {
+            EXPECT_EQ(interest_difference(file, *interest), "");
+        }
+        // Some rows must have been passed over, some handed out.
+        const std::size_t handed_out = read_with_interest(file, &none).reading.rows.size();
+        EXPECT_GT(handed_out, 100u);
+        EXPECT_LT(handed_out, 2000u);
+    }
 }
 
 TEST(MmcifStart, FirstSignificantLineOpensADataBlock) {

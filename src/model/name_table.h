@@ -24,23 +24,26 @@ public:
 
     // The lowest position that accepts the (trimmed) atom name, or -1.
     int position_of(std::string_view name) const {
-        if (name.size() <= short_name) {
-            const std::uint64_t key = pack(name);
-            if (!filter_holds(key)) return -1;
-            for (const Short_key& entry : short_keys) {
-                if (entry.key == key && entry.length == name.size()) return entry.position;
-            }
-            return -1;
-        }
+        if (name.size() <= short_name) return position_of_packed(pack(name), name.size());
         for (const Long_key& entry : long_keys) {
             if (entry.name == name) return entry.position;
         }
         return -1;
     }
 
-private:
     // Names of up to eight bytes are compared as one word.
     static constexpr std::size_t short_name = 8;
+    // position_of for a name of `length` bytes, at most short_name, given
+    // as one word: its bytes from the lowest up, 0 above them.
+    int position_of_packed(std::uint64_t key, std::size_t length) const {
+        if (!filter_holds(key)) return -1;
+        for (const Short_key& entry : short_keys) {
+            if (entry.key == key && entry.length == length) return entry.position;
+        }
+        return -1;
+    }
+
+private:
     static std::uint64_t pack(std::string_view name) {
         std::uint64_t key = 0;
         for (std::size_t i = 0; i < name.size(); ++i) {

@@ -102,6 +102,21 @@ public:
         }
         return next_line_scanning(line);
     }
+    // Reading whole lines straight from the buffer: the bytes read ahead,
+    // from the next line's start (valid until the next call of a member
+    // other than pending); skip drops the first `bytes` of them, which hold
+    // `count` whole lines with their newlines, as if those had been handed
+    // out; read_more reads more bytes behind them (false when none came:
+    // the file is over, and next_line hands out the rest).
+    std::string_view pending() const {
+        return std::string_view(buffer.data() + begin, end - begin);
+    }
+    void skip(std::size_t bytes, std::uint64_t count) {
+        begin += bytes;
+        lines += count;
+    }
+    bool read_more() { return fill(); }
+
     // Lines handed out since the file was opened.
     std::uint64_t line_count() const { return lines; }
     // The file held gzip data and their decoding stopped at a fault.

@@ -7,6 +7,9 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#if RINGCONF_WIDE_ROW_SCAN
+#include <immintrin.h>
+#endif
 
 #include "readers/mmcif_start.h"
 
@@ -294,7 +297,19 @@ bool is_mmcif_start(std::string_view first_significant_line) {
     return starts_with_nocase(first_significant_line.substr(i), "data_");
 }
 
-Mmcif_atom_site_parser::Mmcif_atom_site_parser(bool line_rows) : line_rows_on(line_rows) { reset(); }
+Mmcif_atom_site_parser::Mmcif_atom_site_parser(bool line_rows, bool wide_scan_)
+    : line_rows_on(line_rows), wide_scan(wide_scan_ && processor_has_wide_scan()) {
+    reset();
+}
+
+bool Mmcif_atom_site_parser::processor_has_wide_scan() {
+#if RINGCONF_WIDE_ROW_SCAN
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") &&
+           __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
+#else
+    return false;
+#endif
+}
 
 void Mmcif_atom_site_parser::reset() {
     have_first_model = false;
@@ -310,6 +325,7 @@ void Mmcif_atom_site_parser::reset() {
     loop_is_atom_site = false;
     column_field.clear();
     column_choice.clear();
+    column_count = 0;
     column = 0;
     loop_has.fill(false);
     slots.fill(Slot{nullptr, 0, 0, false, false});
@@ -336,6 +352,7 @@ void Mmcif_atom_site_parser::reset() {
     mask_line = 0;
     row_ready = false;
     pair_row_ready = false;
+    line_row_waiting = false;
 }
 
 void Mmcif_atom_site_parser::give_line(std::string_view text) {
@@ -426,6 +443,13 @@ Mmcif_atom_site_parser::Step Mmcif_atom_site_parser::next(Mmcif_atom& atom) {
         clear_storage = false;
     }
     for (;;) {
+        if (line_row_waiting) {
+            line_row_waiting = false;
+            atom = waiting_row;
+            note_model(atom.is_record(), atom.model_number);
+            clear_storage = true;
+            return Step::row;
+        }
         if (row_ready) {
             row_ready = false;
             fill(atom, slots.data(), loop_has.data(), row_line);
@@ -936,11 +960,265 @@ inline std::uint64_t bits_at(std::uint64_t low, std::uint64_t high, std::size_t 
 
 }  // namespace
 
+namespace {
+
+// What pass_over_lines needs of 64 bytes at `p`: bit k of `newline`,
+// `non_blank` and `special` for byte k being a newline; no blank (blanks:
+// space, tab, carriage return, newline); a quote, `#` or `_`. The portable
+// way, and one with the wider registers of processors that have them
+// (pass_over_lines asks the processor); both give the same bits.
+struct Scan_16_bytes {
+    static void scan_64(const char* p, std::uint64_t& newline, std::uint64_t& non_blank,
+                        std::uint64_t& special) {
+#ifdef __SSE2__
+        std::uint64_t lines = 0, blanks = 0, specials = 0;
+        for (unsigned k = 0; k < 4; ++k) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+            const __m128i is_newline = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'));
+            // Tab (0x09) and carriage return (0x0d) are the bytes that `| 4`
+            // makes 0x0d; `"` (0x22) and `#` (0x23) those that `| 1` makes
+            // 0x23.
+            const __m128i is_blank = _mm_or_si128(
+                _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')), is_newline),
+                _mm_cmpeq_epi8(_mm_or_si128(bytes, _mm_set1_epi8(4)), _mm_set1_epi8('\r')));
+            const __m128i is_special = _mm_or_si128(
+                _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\'')),
+                             _mm_cmpeq_epi8(bytes, _mm_set1_epi8('_'))),
+                _mm_cmpeq_epi8(_mm_or_si128(bytes, _mm_set1_epi8(1)), _mm_set1_epi8('#')));
+            const unsigned shift = 16 * k;
+            lines |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(is_newline))} << shift;
+            blanks |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(is_blank))} << shift;
+            specials |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(is_special))} << shift;
+        }
+        newline = lines;
+        non_blank = ~blanks;
+        special = specials;
+#else
+        newline = non_blank = special = 0;
+        for (unsigned i = 0; i < 64; ++i) {
+            const char ch = p[i];
+            const std::uint64_t bit = std::uint64_t{1} << i;
+            if (ch == '\n') newline |= bit;
+            if (ch != '\n' && !is_blank(ch)) non_blank |= bit;
+            if (ch == '\'' || ch == '"' || ch == '#' || ch == '_') special |= bit;
+        }
+#endif
+    }
+
+    // Bit k of `digit`, `point`, `minus` for byte k of the 32 at `p` being
+    // a digit, '.', '-'.
+    static void decimal_classes_32(const char* p, unsigned& digit, unsigned& point,
+                                   unsigned& minus) {
+#ifdef __SSE2__
+        digit = point = minus = 0;
+        for (unsigned k = 0; k < 2; ++k) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+            const __m128i d = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
+            const unsigned shift = 16 * k;
+            digit |= static_cast<unsigned>(_mm_movemask_epi8(
+                         _mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d)))
+                     << shift;
+            point |= static_cast<unsigned>(
+                         _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('.'))))
+                     << shift;
+            minus |= static_cast<unsigned>(
+                         _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('-'))))
+                     << shift;
+        }
+#else
+        digit = point = minus = 0;
+        for (unsigned i = 0; i < 32; ++i) {
+            const char ch = p[i];
+            if (ch >= '0' && ch <= '9') digit |= 1u << i;
+            if (ch == '.') point |= 1u << i;
+            if (ch == '-') minus |= 1u << i;
+        }
+#endif
+    }
+};
+
+#if RINGCONF_WIDE_ROW_SCAN
+struct Scan_32_bytes {
+    __attribute__((target("avx2"))) static void scan_64(const char* p, std::uint64_t& newline,
+                                                        std::uint64_t& non_blank,
+                                                        std::uint64_t& special) {
+        std::uint64_t lines = 0, blanks = 0, specials = 0;
+        for (unsigned k = 0; k < 2; ++k) {
+            const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * k));
+            const __m256i is_newline = _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\n'));
+            const __m256i is_blank = _mm256_or_si256(
+                _mm256_or_si256(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(' ')), is_newline),
+                _mm256_cmpeq_epi8(_mm256_or_si256(bytes, _mm256_set1_epi8(4)),
+                                  _mm256_set1_epi8('\r')));
+            const __m256i is_special = _mm256_or_si256(
+                _mm256_or_si256(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\'')),
+                                _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('_'))),
+                _mm256_cmpeq_epi8(_mm256_or_si256(bytes, _mm256_set1_epi8(1)),
+                                  _mm256_set1_epi8('#')));
+            const unsigned shift = 32 * k;
+            lines |= std::uint64_t{static_cast<unsigned>(_mm256_movemask_epi8(is_newline))} << shift;
+            blanks |= std::uint64_t{static_cast<unsigned>(_mm256_movemask_epi8(is_blank))} << shift;
+            specials |= std::uint64_t{static_cast<unsigned>(_mm256_movemask_epi8(is_special))}
+                        << shift;
+        }
+        newline = lines;
+        non_blank = ~blanks;
+        special = specials;
+    }
+
+    __attribute__((target("avx2"))) static void decimal_classes_32(const char* p, unsigned& digit,
+                                                                   unsigned& point,
+                                                                   unsigned& minus) {
+        const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        const __m256i d = _mm256_sub_epi8(bytes, _mm256_set1_epi8('0'));
+        digit = static_cast<unsigned>(
+            _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_min_epu8(d, _mm256_set1_epi8(9)), d)));
+        point = static_cast<unsigned>(
+            _mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('.'))));
+        minus = static_cast<unsigned>(
+            _mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('-'))));
+    }
+};
+#endif
+
+}  // namespace
+
+template <typename Scan, bool two_words>
+inline Mmcif_atom_site_parser::Line_row_taken Mmcif_atom_site_parser::pass_over_row(
+    const char* b, std::size_t n, std::size_t readable, std::uint64_t non_blank_low,
+    std::uint64_t non_blank_high, std::uint64_t starts_low, std::uint64_t starts_high) {
+    // A line of one word has nothing in the high ones.
+    const std::uint64_t nb_high = two_words ? non_blank_high : 0;
+    const std::uint64_t st_high = two_words ? starts_high : 0;
+    // Bits [at, at + 64) of a line's two words, 0 past them.
+    const auto bits_of = [](std::uint64_t low, std::uint64_t high, std::size_t at) {
+        if (!two_words) return low >> at;
+        return at < 64 ? (low >> at) | ((high << 1) << (63 - at)) : high >> (at - 64);
+    };
+    const std::uint64_t counts_low = byte_prefix_counts(starts_low);
+    const std::uint64_t counts_high = two_words ? byte_prefix_counts(st_high) : 0;
+    const std::size_t low_count = static_cast<std::size_t>(counts_low >> 56);
+    if (low_count + static_cast<std::size_t>(counts_high >> 56) != column_count) {
+        return Line_row_taken::no;
+    }
+    const auto start_of = [&](std::size_t column) {
+        if (!two_words || column < low_count) return select_in_word(starts_low, counts_low, column);
+        return 64 + select_in_word(st_high, counts_high, column - low_count);
+    };
+    // The size of the value at `at`; one of 63 bytes or more is left to
+    // take_line_row (`too_long`).
+    bool too_long = false;
+    const auto size_at = [&](std::size_t at) {
+        const std::size_t size = ctz_below_63(~bits_of(non_blank_low, nb_high, at));
+        too_long = too_long || size == 63;
+        return size;
+    };
+    // A field's text, as Line_row::text gives it.
+    const auto text_of = [&](std::size_t f) {
+        if (field_column[f] == no_column) return std::string_view();
+        const std::size_t at = start_of(field_column[f]);
+        const std::size_t size = size_at(at);
+        if (size == 1 && (b[at] == '?' || b[at] == '.')) return std::string_view();
+        return std::string_view(b + at, size);
+    };
+
+    const Mmcif_row_interest& interest = *row_interest;
+    if (!interest.wants_no_row()) {
+        const std::string_view name =
+            text_of(interest.by_atom_name() ? f_atom_name : f_residue_name);
+        bool wanted;
+        if (!name.empty() && name.size() <= 8 &&
+            static_cast<std::size_t>(name.data() - b) + 8 <= readable) {
+            std::uint64_t word;
+            std::memcpy(&word, name.data(), 8);
+            wanted = interest.wanted_in_word(name, word);
+        } else {
+            wanted = interest.by_atom_name() ? interest.wanted_atom_name(name)
+                                             : interest.wanted_residue_name(name);
+        }
+        if (too_long) return Line_row_taken::no;
+        if (wanted) return Line_row_taken::wanted;
+    }
+
+    // The coordinates: three values from x's start on, within 63 bytes.
+    const std::size_t x = start_of(field_column[f_x]);
+    const std::uint64_t value_bits = bits_of(non_blank_low, nb_high, x);
+    const std::uint64_t start_bits = bits_of(starts_low, st_high, x);
+    const std::uint64_t after_x = start_bits & (start_bits - 1);
+    const std::size_t y = ctz_below_63(after_x);
+    const std::size_t z = ctz_below_63(after_x & (after_x - 1));
+    const std::size_t z_size = ctz_below_63(~(value_bits >> z));
+    if (z + z_size >= 63) return Line_row_taken::no;
+    const std::size_t x_size = ctz_below_63(~value_bits);
+    const std::size_t y_size = ctz_below_63(~(value_bits >> y));
+    if (z + z_size <= 32 && x + 32 <= readable) {
+        // The classes of the 32 bytes from x's start on.
+        unsigned digit, point, minus;
+        Scan::decimal_classes_32(b + x, digit, point, minus);
+        if (((x_size - 1) | (y_size - 1) | (z_size - 1)) >= 8) return Line_row_taken::no;
+        const unsigned in_x = (1u << x_size) - 1;
+        const unsigned in_y = ((1u << y_size) - 1) << y;
+        const unsigned in_z = ((1u << z_size) - 1) << z;
+        const unsigned firsts = 1u | 1u << y | 1u << z;
+        const unsigned in_all = in_x | in_y | in_z;
+        const unsigned x_points = point & in_x;
+        const unsigned y_points = point & in_y;
+        const unsigned z_points = point & in_z;
+        // Each byte a digit, a point, or a minus first; a point at most and
+        // a digit at least in each.
+        const bool decimals = ((digit | point | (minus & firsts)) & in_all) == in_all &&
+                              (x_points & (x_points - 1)) == 0 &&
+                              (y_points & (y_points - 1)) == 0 &&
+                              (z_points & (z_points - 1)) == 0 && (digit & in_x) != 0 &&
+                              (digit & in_y) != 0 && (digit & in_z) != 0;
+        if (!decimals) return Line_row_taken::no;
+    } else {
+        const auto word_at = [&](std::size_t at) {
+            if (at + 8 > readable) return load_word(b, n, at);
+            std::uint64_t t;
+            std::memcpy(&t, b + at, 8);
+            return t;
+        };
+        if (!are_short_decimals(word_at(x), x_size, word_at(x + y), y_size, word_at(x + z),
+                                z_size)) {
+            return Line_row_taken::no;
+        }
+    }
+
+    bool is_record = true;
+    if (field_column[f_group] != no_column) {
+        const std::string_view group = text_of(f_group);
+        is_record = group == "ATOM" || group == "HETATM";
+    }
+    int model = 1;
+    if (field_column[f_model_number] != no_column) {
+        // Most often the last column: the last value start.
+        const std::size_t at =
+            std::size_t{field_column[f_model_number]} + 1 == column_count
+                ? (two_words && st_high != 0
+                       ? 127 - static_cast<std::size_t>(__builtin_clzll(st_high))
+                       : 63 - static_cast<std::size_t>(__builtin_clzll(starts_low)))
+                : start_of(field_column[f_model_number]);
+        const std::size_t size = size_at(at);
+        const unsigned digit = static_cast<unsigned>(b[at] - '0');
+        if (size == 1 && digit < 10) {
+            model = static_cast<int>(digit);
+        } else {
+            const std::string_view text =
+                size == 1 && (b[at] == '?' || b[at] == '.') ? std::string_view()
+                                                            : std::string_view(b + at, size);
+            if (!read_short_int(text, model)) model = 1;
+        }
+    }
+    if (too_long) return Line_row_taken::no;
+    note_model(is_record, model);
+    return Line_row_taken::passed_over;
+}
+
 Mmcif_atom_site_parser::Line_row_taken Mmcif_atom_site_parser::pass_over_quickly() {
     const char* const b = line.data();
     const std::size_t n = line.size();
     if (n < 16 || n > 128 || b[0] == ';') return Line_row_taken::no;
-    const std::size_t columns = column_field.size();
 
     // The non-blank bits of the line's bytes, in two words, and whether a
     // quote, `#` or `_` stands anywhere.
@@ -980,83 +1258,123 @@ Mmcif_atom_site_parser::Line_row_taken Mmcif_atom_site_parser::pass_over_quickly
 
     const std::uint64_t starts[2] = {non_blank[0] & ~(non_blank[0] << 1),
                                      non_blank[1] & ~((non_blank[1] << 1) | (non_blank[0] >> 63))};
-    const std::uint64_t counts[2] = {byte_prefix_counts(starts[0]), byte_prefix_counts(starts[1])};
-    const std::size_t low_count = static_cast<std::size_t>(counts[0] >> 56);
-    if (low_count + static_cast<std::size_t>(counts[1] >> 56) != columns) return Line_row_taken::no;
-    const auto start_of = [&](std::size_t column) {
-        return column < low_count ? select_in_word(starts[0], counts[0], column)
-                                  : 64 + select_in_word(starts[1], counts[1], column - low_count);
-    };
-    // The size of the value at `at`; one of 63 bytes or more is left to
-    // take_line_row (`too_long`).
-    bool too_long = false;
-    const auto size_at = [&](std::size_t at) {
-        const std::size_t size = ctz_below_63(~bits_at(non_blank[0], non_blank[1], at));
-        too_long = too_long || size == 63;
-        return size;
-    };
-    // A field's text, as Line_row::text gives it.
-    const auto text_of = [&](std::size_t f) {
-        if (field_column[f] == no_column) return std::string_view();
-        const std::size_t at = start_of(field_column[f]);
-        const std::size_t size = size_at(at);
-        if (size == 1 && (b[at] == '?' || b[at] == '.')) return std::string_view();
-        return std::string_view(b + at, size);
-    };
-
-    const Mmcif_row_interest& interest = *row_interest;
-    if (!interest.wants_no_row()) {
-        const bool wanted = interest.by_atom_name()
-                                ? interest.wanted_atom_name(text_of(f_atom_name))
-                                : interest.wanted_residue_name(text_of(f_residue_name));
-        if (wanted || too_long) return Line_row_taken::no;
-    }
-
-    // The coordinates: three values from x's start on, within 63 bytes.
-    const std::size_t x = start_of(field_column[f_x]);
-    const std::uint64_t value_bits = bits_at(non_blank[0], non_blank[1], x);
-    const std::uint64_t start_bits = bits_at(starts[0], starts[1], x);
-    const std::uint64_t after_x = start_bits & (start_bits - 1);
-    const std::size_t y = ctz_below_63(after_x);
-    const std::size_t z = ctz_below_63(after_x & (after_x - 1));
-    const std::size_t z_size = ctz_below_63(~(value_bits >> z));
-    if (z + z_size >= 63) return Line_row_taken::no;
-    const std::size_t x_size = ctz_below_63(~value_bits);
-    const std::size_t y_size = ctz_below_63(~(value_bits >> y));
-    if (!are_short_decimals(load_word(b, n, x), x_size, load_word(b, n, x + y), y_size,
-                            load_word(b, n, x + z), z_size)) {
-        return Line_row_taken::no;
-    }
-
-    bool is_record = true;
-    if (loop_has[f_group]) {
-        const std::string_view group = text_of(f_group);
-        is_record = group == "ATOM" || group == "HETATM";
-    }
-    int model = 1;
-    if (field_column[f_model_number] != no_column) {
-        // Most often the last column: the last value start.
-        const std::size_t at =
-            std::size_t{field_column[f_model_number]} + 1 == columns
-                ? (starts[1] != 0 ? 127 - static_cast<std::size_t>(__builtin_clzll(starts[1]))
-                                  : 63 - static_cast<std::size_t>(__builtin_clzll(starts[0])))
-                : start_of(field_column[f_model_number]);
-        const std::size_t size = size_at(at);
-        const unsigned digit = static_cast<unsigned>(b[at] - '0');
-        if (size == 1 && digit < 10) {
-            model = static_cast<int>(digit);
-        } else {
-            const std::string_view text =
-                size == 1 && (b[at] == '?' || b[at] == '.') ? std::string_view()
-                                                            : std::string_view(b + at, size);
-            if (!read_short_int(text, model)) model = 1;
-        }
-    }
-    if (too_long) return Line_row_taken::no;
-    note_model(is_record, model);
+    const Line_row_taken taken =
+        non_blank[1] == 0
+            ? pass_over_row<Scan_16_bytes, false>(b, n, n, non_blank[0], 0, starts[0], 0)
+            : pass_over_row<Scan_16_bytes, true>(b, n, n, non_blank[0], non_blank[1], starts[0],
+                                                 starts[1]);
+    if (taken != Line_row_taken::passed_over) return Line_row_taken::no;
     pos = n;
     have_line = false;
     return Line_row_taken::passed_over;
+}
+
+template <typename Scan>
+inline Mmcif_atom_site_parser::Passed_lines Mmcif_atom_site_parser::pass_over_lines_with(
+    std::string_view bytes) {
+    Passed_lines passed{0, 0, false};
+    const char* p = bytes.data();
+    const char* const bytes_end = p + bytes.size();
+    for (;;) {
+        // The line at p, 64 bytes at a time up to its newline, and 8 bytes
+        // past that: a line whose bytes would run past the bytes given
+        // waits for more. One of 128 bytes or more is left to the line by
+        // line reading, as is one that does not start a row.
+        const std::size_t left = static_cast<std::size_t>(bytes_end - p);
+        if (left < 64 + 8) return passed;
+        std::uint64_t newline, non_blank[2], special[2];
+        Scan::scan_64(p, newline, non_blank[0], special[0]);
+        std::size_t length;
+        if (newline != 0) {
+            length = static_cast<std::size_t>(__builtin_ctzll(newline));
+            const std::uint64_t before = (std::uint64_t{1} << length) - 1;
+            non_blank[0] &= before;
+            special[0] &= before;
+            non_blank[1] = special[1] = 0;
+        } else {
+            if (left < 128 + 8) return passed;
+            Scan::scan_64(p + 64, newline, non_blank[1], special[1]);
+            if (newline == 0) {
+                passed.stopped = true;
+                return passed;
+            }
+            const std::size_t at = static_cast<std::size_t>(__builtin_ctzll(newline));
+            const std::uint64_t before = (std::uint64_t{1} << at) - 1;
+            non_blank[1] &= before;
+            special[1] &= before;
+            length = 64 + at;
+        }
+        // As give_line drops a carriage return at the end (a blank).
+        const std::size_t n = length > 0 && p[length - 1] == '\r' ? length - 1 : length;
+        // A line turned down here is turned down by pass_over_line too.
+        if (n < 16 || p[0] == ';' || (special[0] | special[1]) != 0) {
+            quick_refused_line = line_number + 1;
+            passed.stopped = true;
+            return passed;
+        }
+        const std::uint64_t starts[2] = {
+            non_blank[0] & ~(non_blank[0] << 1),
+            non_blank[1] & ~((non_blank[1] << 1) | (non_blank[0] >> 63))};
+        const Line_row_taken taken =
+            non_blank[1] == 0
+                ? pass_over_row<Scan, false>(p, n, left, non_blank[0], 0, starts[0], 0)
+                : pass_over_row<Scan, true>(p, n, left, non_blank[0], non_blank[1], starts[0],
+                                            starts[1]);
+        if (taken == Line_row_taken::wanted) {
+            // Handed out as take_line_row would: the first byte of each
+            // value, and the fields from there.
+            std::uint16_t first[128];
+            std::size_t values = 0;
+            for (std::size_t w = 0; w < 2; ++w) {
+                for (std::uint64_t bits = starts[w]; bits != 0; bits &= bits - 1) {
+                    first[values++] = static_cast<std::uint16_t>(
+                        64 * w + static_cast<std::size_t>(__builtin_ctzll(bits)));
+                }
+            }
+            std::array<std::uint16_t, field_count> field_starts;
+            for (std::size_t f = 0; f < field_count; ++f) {
+                field_starts[f] = field_column[f] == no_column ? 0 : first[field_column[f]];
+            }
+            const Line_row row{p, n, non_blank, 2, field_column.data(), field_starts.data()};
+            ++line_number;
+            fill_atom(waiting_row, row, loop_has[f_group], line_number, occupancy_and_b);
+            line_row_waiting = true;
+            ++passed.lines;
+            passed.bytes += length + 1;
+            passed.stopped = true;
+            return passed;
+        }
+        if (taken != Line_row_taken::passed_over) {
+            quick_refused_line = line_number + 1;
+            passed.stopped = true;
+            return passed;
+        }
+        ++line_number;
+        ++passed.lines;
+        passed.bytes += length + 1;
+        p += length + 1;
+    }
+}
+
+Mmcif_atom_site_parser::Passed_lines Mmcif_atom_site_parser::pass_over_lines_portably(
+    std::string_view bytes) {
+    return pass_over_lines_with<Scan_16_bytes>(bytes);
+}
+
+#if RINGCONF_WIDE_ROW_SCAN
+__attribute__((target("avx2,popcnt,bmi,bmi2"), flatten)) Mmcif_atom_site_parser::Passed_lines
+Mmcif_atom_site_parser::pass_over_lines_widely(std::string_view bytes) {
+    return pass_over_lines_with<Scan_32_bytes>(bytes);
+}
+#endif
+
+Mmcif_atom_site_parser::Passed_lines Mmcif_atom_site_parser::pass_over_lines(
+    std::string_view bytes) {
+    if (!quick_lines()) return Passed_lines{0, 0, true};
+#if RINGCONF_WIDE_ROW_SCAN
+    if (wide_scan) return pass_over_lines_widely(bytes);
+#endif
+    return pass_over_lines_portably(bytes);
 }
 
 Mmcif_atom_site_parser::Line_row_taken Mmcif_atom_site_parser::take_line_row(Mmcif_atom& atom) {
@@ -1336,6 +1654,7 @@ void Mmcif_atom_site_parser::start_rows() {
     }
     row_start_words = 0;
     pairs_seen = false;
+    column_count = column_field.size();
     quick_layout = loop_has[f_x] && loop_has[f_y] && loop_has[f_z] &&
                    field_column[f_y] == field_column[f_x] + 1 &&
                    field_column[f_z] == field_column[f_x] + 2 && column_field.size() <= 64;

@@ -11,6 +11,14 @@
 #include "readers/mmcif_atom.h"
 #include "readers/mmcif_row_interest.h"
 
+// Whether the compiler can build the wider scan of row lines (used only
+// where the processor has it).
+#if defined(__x86_64__) && defined(__GNUC__)
+#define RINGCONF_WIDE_ROW_SCAN 1
+#else
+#define RINGCONF_WIDE_ROW_SCAN 0
+#endif
+
 // How the reading of an mmCIF file's `_atom_site` rows ended.
 enum class Mmcif_status {
     reading,         // not over yet
@@ -69,7 +77,14 @@ class Mmcif_atom_site_parser {
 public:
     enum class Step { row, need_line, done };
 
-    explicit Mmcif_atom_site_parser(bool line_rows = true);
+    // `wide_scan`: rows are passed over with the processor's wider
+    // registers where it has them (see processor_has_wide_scan); false
+    // only to compare with the portable way, which decides the same.
+    explicit Mmcif_atom_site_parser(bool line_rows = true, bool wide_scan = true);
+
+    // Whether this processor has what the wider way of passing over rows
+    // needs (x86-64 with AVX2, POPCNT and BMI1).
+    static bool processor_has_wide_scan();
 
     // Whether rows carry occupancy and B-factor (on by default); a reader
     // that needs neither saves two number conversions a row.
@@ -104,14 +119,36 @@ public:
     // give_line, and next() takes it from there.
     bool quick_lines() const {
         return mode == Mode::atom_rows && column == 0 && !have_line && !in_text && !row_ready &&
-               !clear_storage && quick_layout && line_rows_on && row_interest != nullptr;
+               !line_row_waiting && !clear_storage && quick_layout && line_rows_on &&
+               row_interest != nullptr;
     }
     bool pass_over_line(std::string_view line) {
         give_line(line);
-        if (pass_over_quickly() == Line_row_taken::passed_over) return true;
+        if (quick_refused_line != line_number &&
+            pass_over_quickly() == Line_row_taken::passed_over) {
+            return true;
+        }
         quick_refused_line = line_number;
         return false;
     }
+
+    // The same for a buffer of whole lines (`bytes`, from a line's start):
+    // passes over its leading lines that pass_over_line would pass over,
+    // each counted as a line read. It stops before the first line that is
+    // not passed over (`stopped`; that line then goes to pass_over_line or
+    // give_line; one it has looked at is not looked at again), or after a
+    // row that the interest wants, which is then the next row next()
+    // hands out (its views point into `bytes`: the caller must hand it out
+    // before it changes them), or before a last line whose newline `bytes`
+    // lacks.
+    // When quick_lines() does not hold, nothing is passed over and
+    // `stopped` is set.
+    struct Passed_lines {
+        std::size_t bytes;    // of the lines passed over, newlines included
+        std::uint64_t lines;  // how many they are
+        bool stopped;
+    };
+    Passed_lines pass_over_lines(std::string_view bytes);
 
     Mmcif_status status() const { return final_status; }
     // See the statuses above; the number of lines read otherwise.
@@ -194,8 +231,10 @@ private:
     // quote or `#` at a value's start, a `_` anywhere, `;` first, or more
     // bytes than the masks hold.
     // A row that fills the current line: handed out, passed over (see
-    // set_row_interest), or not taken (the general reading takes it).
-    enum class Line_row_taken { no, row, passed_over };
+    // set_row_interest), or not taken (the general reading takes it);
+    // pass_over_row also tells a row the interest wants (`wanted`: one
+    // value per column, which take_line_row would hand out).
+    enum class Line_row_taken { no, row, passed_over, wanted };
     Line_row_taken take_line_row(Mmcif_atom& atom);
     // The common case of passing over, in one pass: a line of 16 to 128
     // bytes without quote, `#` or `_`, holding one value per column, the
@@ -204,12 +243,31 @@ private:
     // at most). passed_over, or `no` when anything else holds, having
     // changed nothing (take_line_row then decides, as it would have).
     Line_row_taken pass_over_quickly();
+    // pass_over_lines with a way to scan bytes (see the .cpp), and its two
+    // instances.
+    template <typename Scan>
+    Passed_lines pass_over_lines_with(std::string_view bytes);
+    Passed_lines pass_over_lines_portably(std::string_view bytes);
+    Passed_lines pass_over_lines_widely(std::string_view bytes);
+    // Its decision for a row line of 16 to 128 bytes that holds no quote,
+    // `#` or `_` and does not start with `;`, given the line's non-blank
+    // bytes and the first bytes of its values (bit k of word k / 64 for
+    // byte k, low and high word; 0 past its end). `two_words`: the line
+    // may hold non-blank bytes past its first 64 (else the high words are
+    // not looked at); `readable`: how many bytes from b on can be read (n
+    // at least); Scan: how bytes are classed. It changes nothing but the
+    // note of models.
+    template <typename Scan, bool two_words>
+    Line_row_taken pass_over_row(const char* b, std::size_t n, std::size_t readable,
+                                 std::uint64_t non_blank_low, std::uint64_t non_blank_high,
+                                 std::uint64_t starts_low, std::uint64_t starts_high);
     // Whether the interest lets the row be passed over (noting its model).
     template <typename Row>
     bool passes_over(const Row& row);
 
-    // Whether take_line_row is used; kept by reset().
+    // Whether take_line_row is used, and the wider scan; kept by reset().
     bool line_rows_on;
+    bool wide_scan;
     bool occupancy_and_b = true;
     const Mmcif_row_interest* row_interest = nullptr;
     // The model number of the first coordinate record, and whether another
@@ -241,7 +299,8 @@ private:
     bool loop_is_atom_site;
     std::vector<std::uint8_t> column_field;
     std::vector<std::uint8_t> column_choice;
-    std::size_t column;  // of the next value in the row
+    std::size_t column_count;  // column_field.size(), once the rows start
+    std::size_t column;        // of the next value in the row
     std::array<bool, field_count> loop_has;
     std::array<Slot, field_count> slots;
     std::uint64_t row_line;
@@ -293,6 +352,9 @@ private:
     std::uint64_t mask_line;
     bool row_ready;
     bool pair_row_ready;
+    // A row of one line that pass_over_lines read, for next().
+    bool line_row_waiting;
+    Mmcif_atom waiting_row;
 };
 
 #endif

@@ -26,6 +26,21 @@
 //     switch (reader.status()) { ... }   // end, damaged, no_coordinates
 //
 // The views of a row stay valid until the next call of next().
+// While the parser takes rows line by line, passes over the rows it takes
+// straight from the bytes a source has read ahead (see
+// Mmcif_atom_site_parser::pass_over_lines), for a source with
+// `std::string_view pending()`, `void skip(std::size_t bytes,
+// std::uint64_t lines)` and `bool read_more()` (Line_reader has them); the
+// line that stops it is left to the source's next_line.
+template <typename Source>
+void pass_over_pending_lines(Mmcif_atom_site_parser& parser, Source& source) {
+    for (;;) {
+        const Mmcif_atom_site_parser::Passed_lines passed = parser.pass_over_lines(source.pending());
+        source.skip(passed.bytes, passed.lines);
+        if (passed.stopped || !source.read_more()) return;
+    }
+}
+
 template <typename Source>
 class Mmcif_atom_site_reader {
 public:
@@ -39,11 +54,14 @@ public:
     bool next(Mmcif_atom& atom) {
         for (;;) {
             if (parser.quick_lines()) {
-                std::string_view line;
-                bool more;
-                while ((more = source.next_line(line)) && parser.pass_over_line(line)) {
+                pass_over_pending(source, 0);
+                if (parser.quick_lines()) {
+                    std::string_view line;
+                    bool more;
+                    while ((more = source.next_line(line)) && parser.pass_over_line(line)) {
+                    }
+                    if (!more) parser.give_end(source_damaged(source, 0));
                 }
-                if (!more) parser.give_end(source_damaged(source, 0));
             }
             switch (parser.next(atom)) {
                 case Mmcif_atom_site_parser::Step::row:
@@ -74,6 +92,13 @@ public:
     std::uint64_t stop_line() const { return parser.stop_line(); }
 
 private:
+    template <typename S>
+    auto pass_over_pending(S& s, int) -> decltype(static_cast<void>(s.pending()), void()) {
+        pass_over_pending_lines(parser, s);
+    }
+    template <typename S>
+    void pass_over_pending(S&, long) {}
+
     template <typename S>
     static auto source_damaged(const S& s, int) -> decltype(static_cast<bool>(s.damaged())) {
         return s.damaged();

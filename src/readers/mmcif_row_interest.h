@@ -61,15 +61,36 @@ public:
         if (table == nullptr) return false;
         const std::string_view name = strip_view(residue_name);
         if (name.size() > short_name) return table->find(name) != nullptr;
-        // Names of up to seven bytes, as the table's short ones: one word.
-        const std::uint64_t key = pack(name);
-        const unsigned bit = filter_bit(key);
-        if (((filter[bit >> 6] >> (bit & 63)) & 1) == 0) return false;
-        return std::binary_search(short_keys.begin(), short_keys.end(), key);
+        return wanted_short_residue_key(pack(name));
+    }
+    // wanted_atom_name or wanted_residue_name (as by_atom_name() tells) of
+    // a name of one to eight bytes that stand in the low bytes of `word`
+    // (the bytes above them are any).
+    bool wanted_in_word(std::string_view name, std::uint64_t word) const {
+        const std::size_t length = name.size();
+        if (is_c_space(name[0]) || is_c_space(name[length - 1])) {
+            return by_atom ? wanted_atom_name(name) : wanted_residue_name(name);
+        }
+        const std::uint64_t bytes =
+            length == 8 ? word : word & ((std::uint64_t{1} << (8 * length)) - 1);
+        if (by_atom) {
+            if (ring == nullptr) return false;
+            const int position = ring->position_of_packed(bytes, length);
+            return position >= 0 && static_cast<std::size_t>(position) < size;
+        }
+        if (table == nullptr) return false;
+        if (length > short_name) return table->find(name) != nullptr;
+        return wanted_short_residue_key(bytes | std::uint64_t{length} << 56);
     }
 
 private:
     static constexpr std::size_t short_name = 7;
+    // Names of up to seven bytes, as the table's short ones: one word.
+    bool wanted_short_residue_key(std::uint64_t key) const {
+        const unsigned bit = filter_bit(key);
+        if (((filter[bit >> 6] >> (bit & 63)) & 1) == 0) return false;
+        return std::binary_search(short_keys.begin(), short_keys.end(), key);
+    }
     // A name of up to seven bytes as one word: its bytes from the lowest
     // up, its length in the highest byte.
     static std::uint64_t pack(std::string_view name) {

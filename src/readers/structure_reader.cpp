@@ -1,5 +1,6 @@
 #include "readers/structure_reader.h"
 
+#include "readers/mmcif_atom_site_reader.h"
 #include "readers/mmcif_start.h"
 #include "readers/number_parser.h"
 #include "model/text.h"
@@ -63,13 +64,17 @@ void Structure_reader::start_model(std::string_view line) {
 bool Structure_reader::next_mmcif(Atom& atom, Record_problem& problem) {
     for (;;) {
         if (parser.quick_lines()) {
-            // Rows passed over straight from the lines; the first line that
-            // is not one is given to the parser.
-            std::string_view line;
-            bool more;
-            while ((more = lines.next_line(line)) && parser.pass_over_line(line)) {
+            // Rows passed over straight from the bytes read ahead, then
+            // from the lines; the first line that is not one is given to
+            // the parser.
+            pass_over_pending_lines(parser, lines);
+            if (parser.quick_lines()) {
+                std::string_view line;
+                bool more;
+                while ((more = lines.next_line(line)) && parser.pass_over_line(line)) {
+                }
+                if (!more) parser.give_end(false);
             }
-            if (!more) parser.give_end(false);
         }
         switch (parser.next(row)) {
             case Mmcif_atom_site_parser::Step::row:

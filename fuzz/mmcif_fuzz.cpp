@@ -8,6 +8,10 @@
 // row, the reader must hand out, of the whole reading's rows, each one whose
 // coordinates do not read (others it may pass over), with the same ending
 // and the same note of several models.
+// Read through a source that reads ahead (in pieces of a size the first
+// byte picks, with the portable and the wider scan), the reader must give
+// exactly what it gives line by line, under an interest in no row and one
+// in a few atom names.
 // The first byte picks the line after which the file is cut.
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +19,8 @@
 #include <string_view>
 #include <vector>
 
+#include "../tests/readers/mmcif_rows.h"
+#include "model/name_table.h"
 #include "readers/mmcif_atom_site_reader.h"
 #include "readers/mmcif_row_interest.h"
 #include "support.h"
@@ -71,10 +77,10 @@ struct Result {
     bool models_differ;
 };
 
-Result read(std::string_view text, bool line_rows = true,
-            const Mmcif_row_interest* interest = nullptr) {
-    Memory_lines lines(text);
-    Mmcif_atom_site_reader<Memory_lines> reader(lines, line_rows);
+template <typename Source>
+Result read_from(Source& lines, bool line_rows, const Mmcif_row_interest* interest,
+                 bool wide_scan) {
+    Mmcif_atom_site_reader<Source> reader(lines, line_rows, wide_scan);
     reader.set_row_interest(interest);
     Result result;
     Mmcif_atom atom;
@@ -90,6 +96,19 @@ Result read(std::string_view text, bool line_rows = true,
     FUZZ_CHECK(!reader.next(atom));
     if (result.status == Mmcif_status::no_coordinates) FUZZ_CHECK(result.rows.empty());
     return result;
+}
+
+Result read(std::string_view text, bool line_rows = true,
+            const Mmcif_row_interest* interest = nullptr) {
+    Memory_lines lines(text);
+    return read_from(lines, line_rows, interest, true);
+}
+
+void check_same(const Result& a, const Result& b) {
+    FUZZ_CHECK(a.rows == b.rows);
+    FUZZ_CHECK(a.status == b.status);
+    FUZZ_CHECK(a.stop_line == b.stop_line);
+    FUZZ_CHECK(a.models_differ == b.models_differ);
 }
 
 }  // namespace
@@ -120,6 +139,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     FUZZ_CHECK(next == some.rows.size());
+
+    Name_table names;
+    names.add_variant("LIG", {"N", "CA", "C1'", "O"});
+    Mmcif_row_interest atom_names;
+    atom_names.set_atom_names(names.find("LIG"), 3);
+    const Result by_name = read(text, true, &atom_names);
+    const std::size_t piece = 1 + std::size_t{data[0]} * 131;
+    for (const bool wide : {false, true}) {
+        testing_support::String_buffer for_no_row(std::string(text), piece);
+        check_same(read_from(for_no_row, true, &no_row, wide), some);
+        testing_support::String_buffer for_names(std::string(text), piece);
+        check_same(read_from(for_names, true, &atom_names, wide), by_name);
+    }
 
     std::vector<std::size_t> line_ends;
     for (std::size_t i = 0; i < text.size(); ++i) {

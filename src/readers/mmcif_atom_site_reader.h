@@ -44,10 +44,11 @@ void pass_over_pending_lines(Mmcif_atom_site_parser& parser, Source& source) {
 template <typename Source>
 class Mmcif_atom_site_reader {
 public:
-    // `line_rows`: see Mmcif_atom_site_parser; false only to compare the
-    // general token reading with the one-pass reading of row lines.
-    explicit Mmcif_atom_site_reader(Source& source, bool line_rows = true)
-        : source(source), parser(line_rows) {}
+    // `line_rows`, `wide_scan`: see Mmcif_atom_site_parser; false only to
+    // compare the general token reading with the one-pass reading of row
+    // lines, and the portable scan with the wider one.
+    explicit Mmcif_atom_site_reader(Source& source, bool line_rows = true, bool wide_scan = true)
+        : source(source), parser(line_rows, wide_scan) {}
 
     // The next row; false once the reading is over, and then status() is
     // no longer `reading`.

@@ -517,9 +517,10 @@ struct Interest_reading {
     bool models_differ = false;
 };
 
-Interest_reading read_with_interest(const std::string& text, const Mmcif_row_interest* interest) {
-    testing_support::String_lines lines(text);
-    Mmcif_atom_site_reader<testing_support::String_lines> reader(lines);
+template <typename Source>
+Interest_reading read_with_interest(Source& lines, const Mmcif_row_interest* interest,
+                                    bool wide_scan = true) {
+    Mmcif_atom_site_reader<Source> reader(lines, true, wide_scan);
     reader.set_row_interest(interest);
     Interest_reading result;
     Mmcif_atom atom;
@@ -528,6 +529,33 @@ Interest_reading read_with_interest(const std::string& text, const Mmcif_row_int
     result.reading.stop_line = reader.stop_line();
     result.models_differ = reader.models_differ();
     return result;
+}
+
+Interest_reading read_with_interest(const std::string& text, const Mmcif_row_interest* interest) {
+    testing_support::String_lines lines(text);
+    return read_with_interest(lines, interest);
+}
+
+// Rows passed over straight from the bytes a reader has read ahead, in
+// pieces of any size and with either scan, must leave exactly what the
+// line by line reading leaves. "" when that holds.
+std::string buffered_difference(const std::string& text, const Mmcif_row_interest& interest) {
+    const Interest_reading by_lines = read_with_interest(text, &interest);
+    const std::vector<bool> scans = Mmcif_atom_site_parser::processor_has_wide_scan()
+                                        ? std::vector<bool>{false, true}
+                                        : std::vector<bool>{false};
+    for (const bool wide : scans) {
+        for (const std::size_t piece : {1, 61, 200, 32 * 1024}) {
+            testing_support::String_buffer buffer(text, piece);
+            const Interest_reading buffered = read_with_interest(buffer, &interest, wide);
+            const std::string how = (wide ? "wide scan" : "portable scan") + std::string(", piece ") +
+                                    std::to_string(piece) + ": ";
+            const std::string rows = difference(by_lines.reading, buffered.reading);
+            if (!rows.empty()) return how + rows;
+            if (by_lines.models_differ != buffered.models_differ) return how + "several models";
+        }
+    }
+    return "";
 }
 
 // With an interest, the rows handed out are those of the whole reading
@@ -639,11 +667,24 @@ TEST(MmcifReader, RowsPassedOverAreThoseTheInterestLeavesWithReadableCoordinates
                                  "2 C CA . LYS A 1 1 ? 1.5 2.5 3.5 1 2 ? 5 A " + model + "\n" +
                                  one_model_row;
         EXPECT_EQ(interest_difference(file, none), "") << model;
+        EXPECT_EQ(buffered_difference(file, none), "") << model;
+    }
+    // Row lines with a byte that may open something else, among rows that
+    // are passed over.
+    for (const std::string& odd : {std::string("'N'"), std::string("\"N\""), std::string("_N"),
+                                   std::string("N#"), std::string("#N"), std::string("N_1")}) {
+        const std::string file = std::string("data_T\n") + gemmi_header + one_model_row +
+                                 "2 C " + odd + " . LYS A 1 1 ? 1.5 2.5 3.5 1 2 ? 5 A 1\n" +
+                                 one_model_row;
+        for (const Mmcif_row_interest* interest : {&none, &ring}) {
+            EXPECT_EQ(buffered_difference(file, *interest), "") << odd;
+        }
     }
     for (const std::string& file : {std::string("data_T\n") + gemmi_header + gemmi_rows,
                                     std::string("data_T\n") + full_header + group_rows}) {
         for (const Mmcif_row_interest* interest : {&none, &ring, &listed}) {
             EXPECT_EQ(interest_difference(file, *interest), "");
+            EXPECT_EQ(buffered_difference(file, *interest), "");
         }
         // Some rows must have been passed over, some handed out.
         const std::size_t handed_out = read_with_interest(file, &none).reading.rows.size();

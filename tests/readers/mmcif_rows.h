@@ -4,7 +4,11 @@
 // Reading mmCIF text in the tests: a line source over a string, and rows
 // copied out of the reader's views.
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +38,58 @@ private:
     std::string text;
     std::string current;
     std::size_t pos = 0;
+};
+
+// The bytes of a string as a reader that reads ahead, like the file line
+// reader: pending() shows the bytes read so far from the next line on,
+// read_more() reads `piece` more behind them, skip() takes whole lines out
+// of them, next_line() hands out the next line as a view into them. The
+// pending bytes live in an allocation of their exact size, made anew by
+// each read: under the address sanitizer a read past them, or through a
+// view kept past a read, is reported.
+class String_buffer {
+public:
+    String_buffer(std::string text_, std::size_t piece_) : text(std::move(text_)), piece(piece_) {}
+    std::string_view pending() const {
+        return bytes ? std::string_view(bytes.get() + begin, size - begin) : std::string_view();
+    }
+    void skip(std::size_t count, std::uint64_t) { begin += count; }
+    bool read_more() {
+        if (read == text.size()) return false;
+        const std::size_t more = std::min(piece, text.size() - read);
+        std::unique_ptr<char[]> grown(new char[size - begin + more]);
+        if (size > begin) std::memcpy(grown.get(), bytes.get() + begin, size - begin);
+        std::memcpy(grown.get() + size - begin, text.data() + read, more);
+        bytes = std::move(grown);
+        size = size - begin + more;
+        begin = 0;
+        read += more;
+        return true;
+    }
+    bool next_line(std::string_view& line) {
+        for (;;) {
+            const std::string_view rest = pending();
+            const std::size_t newline = rest.find('\n');
+            if (newline != std::string_view::npos) {
+                line = rest.substr(0, newline);
+                begin += newline + 1;
+                return true;
+            }
+            if (!read_more()) break;
+        }
+        if (begin == size) return false;
+        line = pending();
+        begin = size;
+        return true;
+    }
+
+private:
+    std::string text;
+    std::size_t piece;
+    std::size_t read = 0;
+    std::unique_ptr<char[]> bytes;
+    std::size_t size = 0;
+    std::size_t begin = 0;
 };
 
 struct Mmcif_row {

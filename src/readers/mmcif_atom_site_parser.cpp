@@ -947,6 +947,11 @@ inline bool are_short_decimals(std::uint64_t x, std::size_t x_size, std::uint64_
 #endif
 }
 
+// The trailing zeros of `bits`, 64 for none.
+inline std::size_t trailing_zeros_or_64(std::uint64_t bits) {
+    return bits == 0 ? 64 : static_cast<std::size_t>(__builtin_ctzll(bits));
+}
+
 // The trailing zeros of `bits`, at most 63.
 inline std::size_t ctz_below_63(std::uint64_t bits) {
     return static_cast<std::size_t>(__builtin_ctzll(bits | std::uint64_t{1} << 63));
@@ -968,6 +973,8 @@ namespace {
 // way, and one with the wider registers of processors that have them
 // (pass_over_lines asks the processor); both give the same bits.
 struct Scan_16_bytes {
+    // Whether the code it runs in has the processor's bit count.
+    static constexpr bool has_bit_count = false;
     static void scan_64(const char* p, std::uint64_t& newline, std::uint64_t& non_blank,
                         std::uint64_t& special) {
 #ifdef __SSE2__
@@ -1039,6 +1046,7 @@ struct Scan_16_bytes {
 
 #if RINGCONF_WIDE_ROW_SCAN
 struct Scan_32_bytes {
+    static constexpr bool has_bit_count = true;
     __attribute__((target("avx2"))) static void scan_64(const char* p, std::uint64_t& newline,
                                                         std::uint64_t& non_blank,
                                                         std::uint64_t& special) {
@@ -1095,15 +1103,32 @@ inline Mmcif_atom_site_parser::Line_row_taken Mmcif_atom_site_parser::pass_over_
         if (!two_words) return low >> at;
         return at < 64 ? (low >> at) | ((high << 1) << (63 - at)) : high >> (at - 64);
     };
-    const std::uint64_t counts_low = byte_prefix_counts(starts_low);
-    const std::uint64_t counts_high = two_words ? byte_prefix_counts(st_high) : 0;
-    const std::size_t low_count = static_cast<std::size_t>(counts_low >> 56);
-    if (low_count + static_cast<std::size_t>(counts_high >> 56) != column_count) {
-        return Line_row_taken::no;
+    // The values: how many, and where the k-th starts in a word. With the
+    // processor's bit count, a start among the first few is found by
+    // clearing the bits before it; else by the bytes' running counts.
+    std::uint64_t counts_low = 0, counts_high = 0;
+    std::size_t low_count, high_count;
+    if (Scan::has_bit_count) {
+        low_count = static_cast<std::size_t>(__builtin_popcountll(starts_low));
+        high_count = two_words ? static_cast<std::size_t>(__builtin_popcountll(st_high)) : 0;
+    } else {
+        counts_low = byte_prefix_counts(starts_low);
+        counts_high = two_words ? byte_prefix_counts(st_high) : 0;
+        low_count = static_cast<std::size_t>(counts_low >> 56);
+        high_count = static_cast<std::size_t>(counts_high >> 56);
     }
+    if (low_count + high_count != column_count) return Line_row_taken::no;
+    const auto select = [](std::uint64_t bits, std::uint64_t counts, std::size_t k) {
+        if (!Scan::has_bit_count) return select_in_word(bits, counts, k);
+        if (k < 16) {
+            for (; k > 0; --k) bits &= bits - 1;
+            return static_cast<std::size_t>(__builtin_ctzll(bits));
+        }
+        return select_in_word(bits, byte_prefix_counts(bits), k);
+    };
     const auto start_of = [&](std::size_t column) {
-        if (!two_words || column < low_count) return select_in_word(starts_low, counts_low, column);
-        return 64 + select_in_word(st_high, counts_high, column - low_count);
+        if (!two_words || column < low_count) return select(starts_low, counts_low, column);
+        return 64 + select(st_high, counts_high, column - low_count);
     };
     // The size of the value at `at`; one of 63 bytes or more is left to
     // take_line_row (`too_long`).
@@ -1281,29 +1306,25 @@ inline Mmcif_atom_site_parser::Passed_lines Mmcif_atom_site_parser::pass_over_li
         // waits for more. One of 128 bytes or more is left to the line by
         // line reading, as is one that does not start a row.
         const std::size_t left = static_cast<std::size_t>(bytes_end - p);
-        if (left < 64 + 8) return passed;
-        std::uint64_t newline, non_blank[2], special[2];
-        Scan::scan_64(p, newline, non_blank[0], special[0]);
-        std::size_t length;
-        if (newline != 0) {
-            length = static_cast<std::size_t>(__builtin_ctzll(newline));
-            const std::uint64_t before = (std::uint64_t{1} << length) - 1;
-            non_blank[0] &= before;
-            special[0] &= before;
-            non_blank[1] = special[1] = 0;
-        } else {
-            if (left < 128 + 8) return passed;
-            Scan::scan_64(p + 64, newline, non_blank[1], special[1]);
-            if (newline == 0) {
-                passed.stopped = true;
-                return passed;
-            }
-            const std::size_t at = static_cast<std::size_t>(__builtin_ctzll(newline));
-            const std::uint64_t before = (std::uint64_t{1} << at) - 1;
-            non_blank[1] &= before;
-            special[1] &= before;
-            length = 64 + at;
+        if (left < 128 + 8) return passed;
+        // Both words always: whether a line ends in the first or the second
+        // differs from row to row, which a branch would guess wrong.
+        std::uint64_t newline[2], non_blank[2], special[2];
+        Scan::scan_64(p, newline[0], non_blank[0], special[0]);
+        Scan::scan_64(p + 64, newline[1], non_blank[1], special[1]);
+        if ((newline[0] | newline[1]) == 0) {
+            passed.stopped = true;
+            return passed;
         }
+        const std::size_t in_first = trailing_zeros_or_64(newline[0]);
+        const std::size_t length = in_first + (newline[0] == 0 ? trailing_zeros_or_64(newline[1]) : 0);
+        const std::uint64_t all = ~std::uint64_t{0};
+        const std::uint64_t keep[2] = {length >= 64 ? all : (std::uint64_t{1} << length) - 1,
+                                       length >= 64 ? (std::uint64_t{1} << (length - 64)) - 1 : 0};
+        non_blank[0] &= keep[0];
+        non_blank[1] &= keep[1];
+        special[0] &= keep[0];
+        special[1] &= keep[1];
         // As give_line drops a carriage return at the end (a blank).
         const std::size_t n = length > 0 && p[length - 1] == '\r' ? length - 1 : length;
         // A line turned down here is turned down by pass_over_line too.
@@ -1316,10 +1337,7 @@ inline Mmcif_atom_site_parser::Passed_lines Mmcif_atom_site_parser::pass_over_li
             non_blank[0] & ~(non_blank[0] << 1),
             non_blank[1] & ~((non_blank[1] << 1) | (non_blank[0] >> 63))};
         const Line_row_taken taken =
-            non_blank[1] == 0
-                ? pass_over_row<Scan, false>(p, n, left, non_blank[0], 0, starts[0], 0)
-                : pass_over_row<Scan, true>(p, n, left, non_blank[0], non_blank[1], starts[0],
-                                            starts[1]);
+            pass_over_row<Scan, true>(p, n, left, non_blank[0], non_blank[1], starts[0], starts[1]);
         if (taken == Line_row_taken::wanted) {
             // Handed out as take_line_row would: the first byte of each
             // value, and the fields from there.

@@ -1121,6 +1121,12 @@ inline Mmcif_atom_site_parser::Line_row_taken Mmcif_atom_site_parser::pass_over_
     const auto select = [](std::uint64_t bits, std::uint64_t counts, std::size_t k) {
         if (!Scan::has_bit_count) return select_in_word(bits, counts, k);
         if (k < 16) {
+            for (; k >= 4; k -= 4) {
+                bits &= bits - 1;
+                bits &= bits - 1;
+                bits &= bits - 1;
+                bits &= bits - 1;
+            }
             for (; k > 0; --k) bits &= bits - 1;
             return static_cast<std::size_t>(__builtin_ctzll(bits));
         }

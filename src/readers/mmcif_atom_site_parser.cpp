@@ -1050,19 +1050,26 @@ struct Scan_32_bytes {
     __attribute__((target("avx2"))) static void scan_64(const char* p, std::uint64_t& newline,
                                                         std::uint64_t& non_blank,
                                                         std::uint64_t& special) {
+        // Each set holds at most one byte of each low half-byte: a byte is
+        // in it when the table, looked up by its low half-byte, gives the
+        // byte itself (a byte of 0x80 or more looks up 0). 0x80 stands
+        // where the set has no byte.
+        const __m256i blank_table = _mm256_setr_epi8(
+            ' ', -128, -128, -128, -128, -128, -128, -128, -128, '\t', '\n', -128, -128, '\r', -128,
+            -128, ' ', -128, -128, -128, -128, -128, -128, -128, -128, '\t', '\n', -128, -128, '\r',
+            -128, -128);
+        const __m256i special_table = _mm256_setr_epi8(
+            -128, -128, '"', '#', -128, -128, -128, '\'', -128, -128, -128, -128, -128, -128, -128,
+            '_', -128, -128, '"', '#', -128, -128, -128, '\'', -128, -128, -128, -128, -128, -128,
+            -128, '_');
         std::uint64_t lines = 0, blanks = 0, specials = 0;
         for (unsigned k = 0; k < 2; ++k) {
             const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * k));
             const __m256i is_newline = _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\n'));
-            const __m256i is_blank = _mm256_or_si256(
-                _mm256_or_si256(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(' ')), is_newline),
-                _mm256_cmpeq_epi8(_mm256_or_si256(bytes, _mm256_set1_epi8(4)),
-                                  _mm256_set1_epi8('\r')));
-            const __m256i is_special = _mm256_or_si256(
-                _mm256_or_si256(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\'')),
-                                _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('_'))),
-                _mm256_cmpeq_epi8(_mm256_or_si256(bytes, _mm256_set1_epi8(1)),
-                                  _mm256_set1_epi8('#')));
+            const __m256i is_blank =
+                _mm256_cmpeq_epi8(_mm256_shuffle_epi8(blank_table, bytes), bytes);
+            const __m256i is_special =
+                _mm256_cmpeq_epi8(_mm256_shuffle_epi8(special_table, bytes), bytes);
             const unsigned shift = 32 * k;
             lines |= std::uint64_t{static_cast<unsigned>(_mm256_movemask_epi8(is_newline))} << shift;
             blanks |= std::uint64_t{static_cast<unsigned>(_mm256_movemask_epi8(is_blank))} << shift;

@@ -671,11 +671,16 @@ TEST(MmcifReader, RowsPassedOverAreThoseTheInterestLeavesWithReadableCoordinates
     }
     // Row lines with a byte that may open something else, among rows that
     // are passed over.
-    for (const std::string& odd : {std::string("'N'"), std::string("\"N\""), std::string("_N"),
-                                   std::string("N#"), std::string("#N"), std::string("N_1")}) {
+    for (const std::string& odd :
+         {std::string("'N'"), std::string("\"N\""), std::string("'CG'"), std::string("\"CG\""),
+          std::string("_N"), std::string("N#"), std::string("#N"), std::string("N_1")}) {
+        // Rows after it, so that it is not among the last bytes, which wait
+        // for more.
+        std::string after;
+        for (int i = 0; i < 5; ++i) after += one_model_row;
         const std::string file = std::string("data_T\n") + gemmi_header + one_model_row +
                                  "2 C " + odd + " . LYS A 1 1 ? 1.5 2.5 3.5 1 2 ? 5 A 1\n" +
-                                 one_model_row;
+                                 after;
         for (const Mmcif_row_interest* interest : {&none, &ring}) {
             EXPECT_EQ(buffered_difference(file, *interest), "") << odd;
         }

@@ -975,6 +975,14 @@ namespace {
 struct Scan_16_bytes {
     // Whether the code it runs in has the processor's bit count.
     static constexpr bool has_bit_count = false;
+    // Whether a line's second 64 bytes are scanned even when it ends in
+    // its first (cheaper than the branch where a scan is a few vector
+    // steps; not where it goes byte by byte).
+#ifdef __SSE2__
+    static constexpr bool second_word_always = true;
+#else
+    static constexpr bool second_word_always = false;
+#endif
     static void scan_64(const char* p, std::uint64_t& newline, std::uint64_t& non_blank,
                         std::uint64_t& special) {
 #ifdef __SSE2__
@@ -995,7 +1003,8 @@ struct Scan_16_bytes {
             const unsigned shift = 16 * k;
             lines |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(is_newline))} << shift;
             blanks |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(is_blank))} << shift;
-            specials |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(is_special))} << shift;
+            specials |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(is_special))}
+                        << shift;
         }
         newline = lines;
         non_blank = ~blanks;
@@ -1022,15 +1031,15 @@ struct Scan_16_bytes {
             const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
             const __m128i d = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
             const unsigned shift = 16 * k;
-            digit |= static_cast<unsigned>(_mm_movemask_epi8(
-                         _mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d)))
+            digit |= static_cast<unsigned>(
+                         _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d)))
                      << shift;
-            point |= static_cast<unsigned>(
-                         _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('.'))))
-                     << shift;
-            minus |= static_cast<unsigned>(
-                         _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('-'))))
-                     << shift;
+            point |=
+                static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('.'))))
+                << shift;
+            minus |=
+                static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('-'))))
+                << shift;
         }
 #else
         digit = point = minus = 0;
@@ -1047,6 +1056,7 @@ struct Scan_16_bytes {
 #if RINGCONF_WIDE_ROW_SCAN
 struct Scan_32_bytes {
     static constexpr bool has_bit_count = true;
+    static constexpr bool second_word_always = true;
     __attribute__((target("avx2"))) static void scan_64(const char* p, std::uint64_t& newline,
                                                         std::uint64_t& non_blank,
                                                         std::uint64_t& special) {
@@ -1054,14 +1064,14 @@ struct Scan_32_bytes {
         // in it when the table, looked up by its low half-byte, gives the
         // byte itself (a byte of 0x80 or more looks up 0). 0x80 stands
         // where the set has no byte.
-        const __m256i blank_table = _mm256_setr_epi8(
-            ' ', -128, -128, -128, -128, -128, -128, -128, -128, '\t', '\n', -128, -128, '\r', -128,
-            -128, ' ', -128, -128, -128, -128, -128, -128, -128, -128, '\t', '\n', -128, -128, '\r',
-            -128, -128);
-        const __m256i special_table = _mm256_setr_epi8(
-            -128, -128, '"', '#', -128, -128, -128, '\'', -128, -128, -128, -128, -128, -128, -128,
-            '_', -128, -128, '"', '#', -128, -128, -128, '\'', -128, -128, -128, -128, -128, -128,
-            -128, '_');
+        const __m256i blank_table =
+            _mm256_setr_epi8(' ', -128, -128, -128, -128, -128, -128, -128, -128, '\t', '\n', -128,
+                             -128, '\r', -128, -128, ' ', -128, -128, -128, -128, -128, -128, -128,
+                             -128, '\t', '\n', -128, -128, '\r', -128, -128);
+        const __m256i special_table =
+            _mm256_setr_epi8(-128, -128, '"', '#', -128, -128, -128, '\'', -128, -128, -128, -128,
+                             -128, -128, -128, '_', -128, -128, '"', '#', -128, -128, -128, '\'',
+                             -128, -128, -128, -128, -128, -128, -128, '_');
         std::uint64_t lines = 0, blanks = 0, specials = 0;
         for (unsigned k = 0; k < 2; ++k) {
             const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * k));
@@ -1071,7 +1081,8 @@ struct Scan_32_bytes {
             const __m256i is_special =
                 _mm256_cmpeq_epi8(_mm256_shuffle_epi8(special_table, bytes), bytes);
             const unsigned shift = 32 * k;
-            lines |= std::uint64_t{static_cast<unsigned>(_mm256_movemask_epi8(is_newline))} << shift;
+            lines |= std::uint64_t{static_cast<unsigned>(_mm256_movemask_epi8(is_newline))}
+                     << shift;
             blanks |= std::uint64_t{static_cast<unsigned>(_mm256_movemask_epi8(is_blank))} << shift;
             specials |= std::uint64_t{static_cast<unsigned>(_mm256_movemask_epi8(is_special))}
                         << shift;
@@ -1277,11 +1288,11 @@ Mmcif_atom_site_parser::Line_row_taken Mmcif_atom_site_parser::pass_over_quickly
                 _mm_cmpeq_epi8(_mm_or_si128(bytes, _mm_set1_epi8(4)), _mm_set1_epi8('\r')));
             const std::uint64_t bits = ~static_cast<unsigned>(_mm_movemask_epi8(blank)) & 0xffffu;
             non_blank[c / 4] |= (bits >> (at - from)) << (16 * (c % 4));
-            odd = _mm_or_si128(
-                odd, _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\'')),
-                                               _mm_cmpeq_epi8(bytes, _mm_set1_epi8('_'))),
-                                  _mm_cmpeq_epi8(_mm_or_si128(bytes, _mm_set1_epi8(1)),
-                                                 _mm_set1_epi8('#'))));
+            odd = _mm_or_si128(odd,
+                               _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\'')),
+                                                         _mm_cmpeq_epi8(bytes, _mm_set1_epi8('_'))),
+                                            _mm_cmpeq_epi8(_mm_or_si128(bytes, _mm_set1_epi8(1)),
+                                                           _mm_set1_epi8('#'))));
         }
         special = _mm_movemask_epi8(odd) != 0;
     }
@@ -1314,23 +1325,29 @@ inline Mmcif_atom_site_parser::Passed_lines Mmcif_atom_site_parser::pass_over_li
     const char* p = bytes.data();
     const char* const bytes_end = p + bytes.size();
     for (;;) {
-        // The line at p, 64 bytes at a time up to its newline, and 8 bytes
-        // past that: a line whose bytes would run past the bytes given
+        // The line at p, from its first 128 bytes (with 8 more to read
+        // past its end): a line whose bytes would run past the bytes given
         // waits for more. One of 128 bytes or more is left to the line by
         // line reading, as is one that does not start a row.
         const std::size_t left = static_cast<std::size_t>(bytes_end - p);
         if (left < 128 + 8) return passed;
-        // Both words always: whether a line ends in the first or the second
-        // differs from row to row, which a branch would guess wrong.
+        // Both words (see second_word_always): whether a line ends in the
+        // first or the second differs from row to row, which a branch would
+        // guess wrong.
         std::uint64_t newline[2], non_blank[2], special[2];
         Scan::scan_64(p, newline[0], non_blank[0], special[0]);
-        Scan::scan_64(p + 64, newline[1], non_blank[1], special[1]);
+        if (Scan::second_word_always || newline[0] == 0) {
+            Scan::scan_64(p + 64, newline[1], non_blank[1], special[1]);
+        } else {
+            newline[1] = non_blank[1] = special[1] = 0;
+        }
         if ((newline[0] | newline[1]) == 0) {
             passed.stopped = true;
             return passed;
         }
         const std::size_t in_first = trailing_zeros_or_64(newline[0]);
-        const std::size_t length = in_first + (newline[0] == 0 ? trailing_zeros_or_64(newline[1]) : 0);
+        const std::size_t length =
+            in_first + (newline[0] == 0 ? trailing_zeros_or_64(newline[1]) : 0);
         const std::uint64_t all = ~std::uint64_t{0};
         const std::uint64_t keep[2] = {length >= 64 ? all : (std::uint64_t{1} << length) - 1,
                                        length >= 64 ? (std::uint64_t{1} << (length - 64)) - 1 : 0};

@@ -35,7 +35,8 @@
 template <typename Source>
 void pass_over_pending_lines(Mmcif_atom_site_parser& parser, Source& source) {
     for (;;) {
-        const Mmcif_atom_site_parser::Passed_lines passed = parser.pass_over_lines(source.pending());
+        const Mmcif_atom_site_parser::Passed_lines passed =
+            parser.pass_over_lines(source.pending());
         source.skip(passed.bytes, passed.lines);
         if (passed.stopped || !source.read_more()) return;
     }

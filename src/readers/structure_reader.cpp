@@ -1,9 +1,9 @@
 #include "readers/structure_reader.h"
 
+#include "model/text.h"
 #include "readers/mmcif_atom_site_reader.h"
 #include "readers/mmcif_start.h"
 #include "readers/number_parser.h"
-#include "model/text.h"
 
 namespace {
 

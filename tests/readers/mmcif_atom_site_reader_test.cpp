@@ -548,8 +548,8 @@ std::string buffered_difference(const std::string& text, const Mmcif_row_interes
         for (const std::size_t piece : {1, 61, 200, 32 * 1024}) {
             testing_support::String_buffer buffer(text, piece);
             const Interest_reading buffered = read_with_interest(buffer, &interest, wide);
-            const std::string how = (wide ? "wide scan" : "portable scan") + std::string(", piece ") +
-                                    std::to_string(piece) + ": ";
+            const std::string how = (wide ? "wide scan" : "portable scan") +
+                                    std::string(", piece ") + std::to_string(piece) + ": ";
             const std::string rows = difference(by_lines.reading, buffered.reading);
             if (!rows.empty()) return how + rows;
             if (by_lines.models_differ != buffered.models_differ) return how + "several models";
@@ -678,9 +678,8 @@ TEST(MmcifReader, RowsPassedOverAreThoseTheInterestLeavesWithReadableCoordinates
         // for more.
         std::string after;
         for (int i = 0; i < 5; ++i) after += one_model_row;
-        const std::string file = std::string("data_T\n") + gemmi_header + one_model_row +
-                                 "2 C " + odd + " . LYS A 1 1 ? 1.5 2.5 3.5 1 2 ? 5 A 1\n" +
-                                 after;
+        const std::string file = std::string("data_T\n") + gemmi_header + one_model_row + "2 C " +
+                                 odd + " . LYS A 1 1 ? 1.5 2.5 3.5 1 2 ? 5 A 1\n" + after;
         for (const Mmcif_row_interest* interest : {&none, &ring}) {
             EXPECT_EQ(buffered_difference(file, *interest), "") << odd;
         }

@@ -31,14 +31,57 @@
 // Mmcif_atom_site_parser::pass_over_lines), for a source with
 // `std::string_view pending()`, `void skip(std::size_t bytes,
 // std::uint64_t lines)` and `bool read_more()` (Line_reader has them); the
-// line that stops it is left to the source's next_line.
+// line that stops it is left to the source's next_line. Nothing for a
+// source without them.
 template <typename Source>
-void pass_over_pending_lines(Mmcif_atom_site_parser& parser, Source& source) {
+auto pass_over_pending_lines(Mmcif_atom_site_parser& parser, Source& source, int)
+    -> decltype(static_cast<void>(source.pending()), void()) {
     for (;;) {
         const Mmcif_atom_site_parser::Passed_lines passed =
             parser.pass_over_lines(source.pending());
         source.skip(passed.bytes, passed.lines);
         if (passed.stopped || !source.read_more()) return;
+    }
+}
+template <typename Source>
+void pass_over_pending_lines(Mmcif_atom_site_parser&, Source&, long) {}
+
+// The parser's next row from the source's lines into `atom` (false once
+// the reading is over): rows are passed over from the bytes read ahead and
+// from the lines while the parser can, and every other line is given to
+// it. `source_damaged()` tells give_end, at the source's end, whether the
+// source stopped at damaged data.
+template <typename Source, typename Damaged>
+bool next_mmcif_row(Mmcif_atom_site_parser& parser, Source& source, Mmcif_atom& atom,
+                    Damaged source_damaged) {
+    for (;;) {
+        if (parser.quick_lines()) {
+            pass_over_pending_lines(parser, source, 0);
+            if (parser.quick_lines()) {
+                std::string_view line;
+                bool more;
+                while ((more = source.next_line(line)) && parser.pass_over_line(line)) {
+                }
+                if (!more) parser.give_end(source_damaged());
+            }
+        }
+        switch (parser.next(atom)) {
+            case Mmcif_atom_site_parser::Step::row:
+                return true;
+            case Mmcif_atom_site_parser::Step::done:
+                return false;
+            case Mmcif_atom_site_parser::Step::need_line: {
+                // The loop's start takes the lines then.
+                if (parser.quick_lines()) break;
+                std::string_view line;
+                if (source.next_line(line)) {
+                    parser.give_line(line);
+                } else {
+                    parser.give_end(source_damaged());
+                }
+                break;
+            }
+        }
     }
 }
 
@@ -54,34 +97,7 @@ public:
     // The next row; false once the reading is over, and then status() is
     // no longer `reading`.
     bool next(Mmcif_atom& atom) {
-        for (;;) {
-            if (parser.quick_lines()) {
-                pass_over_pending(source, 0);
-                if (parser.quick_lines()) {
-                    std::string_view line;
-                    bool more;
-                    while ((more = source.next_line(line)) && parser.pass_over_line(line)) {
-                    }
-                    if (!more) parser.give_end(source_damaged(source, 0));
-                }
-            }
-            switch (parser.next(atom)) {
-                case Mmcif_atom_site_parser::Step::row:
-                    return true;
-                case Mmcif_atom_site_parser::Step::done:
-                    return false;
-                case Mmcif_atom_site_parser::Step::need_line: {
-                    if (parser.quick_lines()) break;
-                    std::string_view line;
-                    if (source.next_line(line)) {
-                        parser.give_line(line);
-                    } else {
-                        parser.give_end(source_damaged(source, 0));
-                    }
-                    break;
-                }
-            }
-        }
+        return next_mmcif_row(parser, source, atom, [this] { return source_damaged(source, 0); });
     }
 
     // See Mmcif_atom_site_parser.
@@ -94,13 +110,6 @@ public:
     std::uint64_t stop_line() const { return parser.stop_line(); }
 
 private:
-    template <typename S>
-    auto pass_over_pending(S& s, int) -> decltype(static_cast<void>(s.pending()), void()) {
-        pass_over_pending_lines(parser, s);
-    }
-    template <typename S>
-    void pass_over_pending(S&, long) {}
-
     template <typename S>
     static auto source_damaged(const S& s, int) -> decltype(static_cast<bool>(s.damaged())) {
         return s.damaged();

@@ -63,38 +63,9 @@ void Structure_reader::start_model(std::string_view line) {
 
 bool Structure_reader::next_mmcif(Atom& atom, Record_problem& problem) {
     for (;;) {
-        if (parser.quick_lines()) {
-            // Rows passed over straight from the bytes read ahead, then
-            // from the lines; the first line that is not one is given to
-            // the parser.
-            pass_over_pending_lines(parser, lines);
-            if (parser.quick_lines()) {
-                std::string_view line;
-                bool more;
-                while ((more = lines.next_line(line)) && parser.pass_over_line(line)) {
-                }
-                if (!more) parser.give_end(false);
-            }
-        }
-        switch (parser.next(row)) {
-            case Mmcif_atom_site_parser::Step::row:
-                break;
-            case Mmcif_atom_site_parser::Step::done:
-                return false;
-            case Mmcif_atom_site_parser::Step::need_line: {
-                // The loop's start takes the lines then.
-                if (parser.quick_lines()) continue;
-                std::string_view line;
-                if (lines.next_line(line)) {
-                    parser.give_line(line);
-                } else {
-                    // gzip damage is reported as such (see ending); the rows
-                    // read before it are complete.
-                    parser.give_end(false);
-                }
-                continue;
-            }
-        }
+        // gzip damage is reported as such (see ending); the rows read
+        // before it are complete.
+        if (!next_mmcif_row(parser, lines, row, [] { return false; })) return false;
         if (!row.is_record()) continue;
         atom.atom_name = row.atom_name;
         atom.residue_name = row.residue_name;

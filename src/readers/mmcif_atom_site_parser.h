@@ -83,7 +83,7 @@ public:
     explicit Mmcif_atom_site_parser(bool line_rows = true, bool wide_scan = true);
 
     // Whether this processor has what the wider way of passing over rows
-    // needs (x86-64 with AVX2, POPCNT and BMI1).
+    // needs (x86-64 with AVX2, POPCNT, BMI1 and BMI2).
     static bool processor_has_wide_scan();
 
     // Whether rows carry occupancy and B-factor (on by default); a reader

@@ -957,10 +957,10 @@ inline std::size_t ctz_below_63(std::uint64_t bits) {
     return static_cast<std::size_t>(__builtin_ctzll(bits | std::uint64_t{1} << 63));
 }
 
-// Bits [at, at + 64) of the two words {low, high}, 0 past them.
+// Bits [at, at + 64) of the two words {low, high}, 0 past them (at below
+// 128).
 inline std::uint64_t bits_at(std::uint64_t low, std::uint64_t high, std::size_t at) {
-    if (at >= 64) return high >> (at - 64);
-    return at == 0 ? low : (low >> at) | (high << (64 - at));
+    return at < 64 ? (low >> at) | ((high << 1) << (63 - at)) : high >> (at - 64);
 }
 
 }  // namespace
@@ -1118,8 +1118,7 @@ inline Mmcif_atom_site_parser::Line_row_taken Mmcif_atom_site_parser::pass_over_
     const std::uint64_t st_high = two_words ? starts_high : 0;
     // Bits [at, at + 64) of a line's two words, 0 past them.
     const auto bits_of = [](std::uint64_t low, std::uint64_t high, std::size_t at) {
-        if (!two_words) return low >> at;
-        return at < 64 ? (low >> at) | ((high << 1) << (63 - at)) : high >> (at - 64);
+        return two_words ? bits_at(low, high, at) : low >> at;
     };
     // The values: how many, and where the k-th starts in a word. With the
     // processor's bit count, a start among the first few is found by
@@ -1369,20 +1368,10 @@ inline Mmcif_atom_site_parser::Passed_lines Mmcif_atom_site_parser::pass_over_li
         const Line_row_taken taken =
             pass_over_row<Scan, true>(p, n, left, non_blank[0], non_blank[1], starts[0], starts[1]);
         if (taken == Line_row_taken::wanted) {
-            // Handed out as take_line_row would: the first byte of each
-            // value, and the fields from there.
-            std::uint16_t first[128];
-            std::size_t values = 0;
-            for (std::size_t w = 0; w < 2; ++w) {
-                for (std::uint64_t bits = starts[w]; bits != 0; bits &= bits - 1) {
-                    first[values++] = static_cast<std::uint16_t>(
-                        64 * w + static_cast<std::size_t>(__builtin_ctzll(bits)));
-                }
-            }
+            // Handed out as take_line_row would (pass_over_row has counted
+            // one value per column).
             std::array<std::uint16_t, field_count> field_starts;
-            for (std::size_t f = 0; f < field_count; ++f) {
-                field_starts[f] = field_column[f] == no_column ? 0 : first[field_column[f]];
-            }
+            find_field_starts(starts, 2, field_starts.data());
             const Line_row row{p, n, non_blank, 2, field_column.data(), field_starts.data()};
             ++line_number;
             fill_atom(waiting_row, row, loop_has[f_group], line_number, occupancy_and_b);
@@ -1450,21 +1439,7 @@ Mmcif_atom_site_parser::Line_row_taken Mmcif_atom_site_parser::take_line_row(Mmc
         same_starts = same_starts && starts[w] == row_starts[w];
     }
     if (!same_starts) {
-        // The first byte of each value, in order: at most one value in two
-        // bytes.
-        std::uint16_t first[32 * max_line_words];
-        std::size_t values = 0;
-        for (std::size_t w = 0; w < word_count; ++w) {
-            const std::size_t base = w * 64;
-            for (std::uint64_t bits = starts[w]; bits != 0; bits &= bits - 1) {
-                first[values++] =
-                    static_cast<std::uint16_t>(base + static_cast<std::size_t>(__builtin_ctzll(bits)));
-            }
-        }
-        if (values != columns) return Line_row_taken::no;
-        for (std::size_t f = 0; f < field_count; ++f) {
-            field_start[f] = field_column[f] == no_column ? 0 : first[field_column[f]];
-        }
+        if (!find_field_starts(starts, word_count, field_start.data())) return Line_row_taken::no;
         for (std::size_t w = 0; w < word_count; ++w) row_starts[w] = starts[w];
         row_start_words = word_count;
     }
@@ -1481,6 +1456,26 @@ Mmcif_atom_site_parser::Line_row_taken Mmcif_atom_site_parser::take_line_row(Mmc
     pos = n;
     have_line = false;
     return Line_row_taken::row;
+}
+
+bool Mmcif_atom_site_parser::find_field_starts(const std::uint64_t* starts, std::size_t word_count,
+                                               std::uint16_t* field_starts) const {
+    // The first byte of each value, in order: at most one value in two
+    // bytes.
+    std::uint16_t first[32 * max_line_words];
+    std::size_t values = 0;
+    for (std::size_t w = 0; w < word_count; ++w) {
+        const std::size_t base = w * 64;
+        for (std::uint64_t bits = starts[w]; bits != 0; bits &= bits - 1) {
+            first[values++] =
+                static_cast<std::uint16_t>(base + static_cast<std::size_t>(__builtin_ctzll(bits)));
+        }
+    }
+    if (values != column_count) return false;
+    for (std::size_t f = 0; f < field_count; ++f) {
+        field_starts[f] = field_column[f] == no_column ? 0 : first[field_column[f]];
+    }
+    return true;
 }
 
 template <typename Row>

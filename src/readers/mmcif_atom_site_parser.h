@@ -261,6 +261,13 @@ private:
     Line_row_taken pass_over_row(const char* b, std::size_t n, std::size_t readable,
                                  std::uint64_t non_blank_low, std::uint64_t non_blank_high,
                                  std::uint64_t starts_low, std::uint64_t starts_high);
+    // The first byte of each field's value in a line (0 for a field the
+    // loop lacks) into `field_starts`, from the first bytes of its values
+    // (bit k of word k / 64, for lines of up to 64 * max line words bytes);
+    // false, having written nothing, when the line holds more or fewer
+    // values than the loop has columns.
+    bool find_field_starts(const std::uint64_t* starts, std::size_t word_count,
+                           std::uint16_t* field_starts) const;
     // Whether the interest lets the row be passed over (noting its model).
     template <typename Row>
     bool passes_over(const Row& row);

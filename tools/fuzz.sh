@@ -8,8 +8,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-30}
 build="$root/build-fuzz"
-targets=(atom_record name_list pdb_run mmcif)
-declare -A max_len=([atom_record]=512 [name_list]=4096 [pdb_run]=16384 [mmcif]=16384)
+targets=(atom_record name_list pdb_run mmcif gzip)
+declare -A max_len=([atom_record]=512 [name_list]=4096 [pdb_run]=16384 [mmcif]=16384 [gzip]=16384)
 
 jobs=$(nproc 2>/dev/null || echo 2)
 if [ "$jobs" -gt 8 ]; then jobs=8; fi

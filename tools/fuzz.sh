@@ -23,7 +23,23 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failed=0
 
-# Regression inputs: each file is run once and must pass.
+# Regression inputs: each file is run once and must pass; the readers'
+# targets under each byte-scan body the processor runs.
+bodies=(scalar sse2)
+grep -qw avx2 /proc/cpuinfo && bodies+=(avx2)
+for target in mmcif gzip pdb_run; do
+    regressions="$root/tests/fuzz_regressions/$target"
+    compgen -G "$regressions/*" >/dev/null || continue
+    for body in "${bodies[@]}"; do
+        if RINGCONF_SCAN=$body "$build/fuzz_$target" "$regressions"/* >"$work/$target.$body" 2>&1; then
+            echo "ok   $target: regression inputs replayed with RINGCONF_SCAN=$body"
+        else
+            echo "FAIL $target: a regression input fails with RINGCONF_SCAN=$body" >&2
+            tail -n 40 "$work/$target.$body" >&2
+            failed=1
+        fi
+    done
+done
 for target in "${targets[@]}"; do
     regressions="$root/tests/fuzz_regressions/$target"
     if compgen -G "$regressions/*" >/dev/null; then

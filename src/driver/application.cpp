@@ -7,6 +7,7 @@
 #include "driver/file_analysis.h"
 #include "driver/options.h"
 #include "driver/parallel_run.h"
+#include "readers/byte_masks.h"
 #include "readers/list_file.h"
 #include "readers/name_list_reader.h"
 #include "report/run_messages.h"
@@ -32,6 +33,12 @@ int Application::run() {
             return 1;
         case Parsed_command_line::Action::run:
             break;
+    }
+    // A scan body forced through the environment that cannot be had stops
+    // the run before any file is read.
+    if (const auto problem = byte_masks::scan_choice_problem()) {
+        err << "ringconf: " << *problem << std::endl;
+        return 1;
     }
     const Options& options = command.options;
     const Report_settings& settings = options.report;

@@ -11,6 +11,7 @@
 #include <immintrin.h>
 #endif
 
+#include "readers/byte_masks.h"
 #include "readers/mmcif_start.h"
 
 namespace {
@@ -304,7 +305,8 @@ Mmcif_atom_site_parser::Mmcif_atom_site_parser(bool line_rows, bool wide_scan_)
 
 bool Mmcif_atom_site_parser::processor_has_wide_scan() {
 #if RINGCONF_WIDE_ROW_SCAN
-    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") &&
+    return byte_masks::chosen_body() == byte_masks::Body::avx2 &&
+           __builtin_cpu_supports("popcnt") &&
            __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
 #else
     return false;
@@ -967,142 +969,87 @@ inline std::uint64_t bits_at(std::uint64_t low, std::uint64_t high, std::size_t 
 
 namespace {
 
+// The decimal classes of the 32 bytes from b[x] on (x + 32 <= readable,
+// the bytes of b readable), from the byte masks of a 64-byte block that
+// holds them: bit k of `digit`, `point`, `minus` for byte x + k being a
+// digit, '.', '-'.
+template <byte_masks::Masks (*scan)(const char*)>
+__attribute__((always_inline)) inline void decimal_classes_from(const char* b, std::size_t x,
+                                                                std::size_t readable,
+                                                                unsigned& digit, unsigned& point,
+                                                                unsigned& minus) {
+    char padded[64];
+    const char* block;
+    std::size_t shift;
+    if (readable >= 64) {
+        const std::size_t from = x + 64 <= readable ? x : readable - 64;
+        block = b + from;
+        shift = x - from;
+    } else {
+        std::memcpy(padded, b, readable);
+        std::memset(padded + readable, 0, 64 - readable);
+        block = padded;
+        shift = x;
+    }
+    const byte_masks::Masks m = scan(block);
+    digit = static_cast<unsigned>(m.digit >> shift);
+    point = static_cast<unsigned>(m.point >> shift);
+    minus = static_cast<unsigned>(m.minus >> shift);
+}
+
 // What pass_over_lines needs of 64 bytes at `p`: bit k of `newline`,
 // `non_blank` and `special` for byte k being a newline; no blank (blanks:
-// space, tab, carriage return, newline); a quote, `#` or `_`. The portable
-// way, and one with the wider registers of processors that have them
-// (pass_over_lines asks the processor); both give the same bits.
-struct Scan_16_bytes {
+// space, tab, carriage return, newline); a quote, `#` or `_`. Per body of
+// the byte masks; all give the same bits.
+template <byte_masks::Masks (*scan)(const char*)>
+__attribute__((always_inline)) inline void line_classes_64(const char* p, std::uint64_t& newline,
+                                                           std::uint64_t& non_blank,
+                                                           std::uint64_t& special) {
+    const byte_masks::Masks m = scan(p);
+    newline = m.newline;
+    non_blank = ~(m.blank | m.newline);
+    special = m.special | m.underscore;
+}
+
+// A body of the byte masks as pass_over_lines uses it, for code compiled
+// for every x86-64 processor: the scalar one (only where it is chosen) and
+// the SSE2 one.
+template <byte_masks::Masks (*scan)(const char*), bool second_always>
+struct Scan_with {
     // Whether the code it runs in has the processor's bit count.
     static constexpr bool has_bit_count = false;
     // Whether a line's second 64 bytes are scanned even when it ends in
     // its first (cheaper than the branch where a scan is a few vector
     // steps; not where it goes byte by byte).
-#ifdef __SSE2__
-    static constexpr bool second_word_always = true;
-#else
-    static constexpr bool second_word_always = false;
-#endif
+    static constexpr bool second_word_always = second_always;
     static void scan_64(const char* p, std::uint64_t& newline, std::uint64_t& non_blank,
                         std::uint64_t& special) {
-#ifdef __SSE2__
-        std::uint64_t lines = 0, blanks = 0, specials = 0;
-        for (unsigned k = 0; k < 4; ++k) {
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
-            const __m128i is_newline = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'));
-            // Tab (0x09) and carriage return (0x0d) are the bytes that `| 4`
-            // makes 0x0d; `"` (0x22) and `#` (0x23) those that `| 1` makes
-            // 0x23.
-            const __m128i is_blank = _mm_or_si128(
-                _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')), is_newline),
-                _mm_cmpeq_epi8(_mm_or_si128(bytes, _mm_set1_epi8(4)), _mm_set1_epi8('\r')));
-            const __m128i is_special = _mm_or_si128(
-                _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\'')),
-                             _mm_cmpeq_epi8(bytes, _mm_set1_epi8('_'))),
-                _mm_cmpeq_epi8(_mm_or_si128(bytes, _mm_set1_epi8(1)), _mm_set1_epi8('#')));
-            const unsigned shift = 16 * k;
-            lines |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(is_newline))} << shift;
-            blanks |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(is_blank))} << shift;
-            specials |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(is_special))}
-                        << shift;
-        }
-        newline = lines;
-        non_blank = ~blanks;
-        special = specials;
-#else
-        newline = non_blank = special = 0;
-        for (unsigned i = 0; i < 64; ++i) {
-            const char ch = p[i];
-            const std::uint64_t bit = std::uint64_t{1} << i;
-            if (ch == '\n') newline |= bit;
-            if (ch != '\n' && !is_blank(ch)) non_blank |= bit;
-            if (ch == '\'' || ch == '"' || ch == '#' || ch == '_') special |= bit;
-        }
-#endif
+        line_classes_64<scan>(p, newline, non_blank, special);
     }
-
-    // Bit k of `digit`, `point`, `minus` for byte k of the 32 at `p` being
-    // a digit, '.', '-'.
-    static void decimal_classes_32(const char* p, unsigned& digit, unsigned& point,
-                                   unsigned& minus) {
-#ifdef __SSE2__
-        digit = point = minus = 0;
-        for (unsigned k = 0; k < 2; ++k) {
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
-            const __m128i d = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
-            const unsigned shift = 16 * k;
-            digit |= static_cast<unsigned>(
-                         _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d)))
-                     << shift;
-            point |=
-                static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('.'))))
-                << shift;
-            minus |=
-                static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('-'))))
-                << shift;
-        }
-#else
-        digit = point = minus = 0;
-        for (unsigned i = 0; i < 32; ++i) {
-            const char ch = p[i];
-            if (ch >= '0' && ch <= '9') digit |= 1u << i;
-            if (ch == '.') point |= 1u << i;
-            if (ch == '-') minus |= 1u << i;
-        }
-#endif
+    static void decimal_classes_32(const char* b, std::size_t x, std::size_t readable,
+                                   unsigned& digit, unsigned& point, unsigned& minus) {
+        decimal_classes_from<scan>(b, x, readable, digit, point, minus);
     }
 };
+using Scan_bytes = Scan_with<byte_masks::scalar_masks, false>;
+using Scan_16_bytes = Scan_with<byte_masks::sse2_masks, true>;
 
 #if RINGCONF_WIDE_ROW_SCAN
+// The AVX2 body, with the processor's bit count.
 struct Scan_32_bytes {
     static constexpr bool has_bit_count = true;
     static constexpr bool second_word_always = true;
     __attribute__((target("avx2"))) static void scan_64(const char* p, std::uint64_t& newline,
                                                         std::uint64_t& non_blank,
                                                         std::uint64_t& special) {
-        // Each set holds at most one byte of each low half-byte: a byte is
-        // in it when the table, looked up by its low half-byte, gives the
-        // byte itself (a byte of 0x80 or more looks up 0). 0x80 stands
-        // where the set has no byte.
-        const __m256i blank_table =
-            _mm256_setr_epi8(' ', -128, -128, -128, -128, -128, -128, -128, -128, '\t', '\n', -128,
-                             -128, '\r', -128, -128, ' ', -128, -128, -128, -128, -128, -128, -128,
-                             -128, '\t', '\n', -128, -128, '\r', -128, -128);
-        const __m256i special_table =
-            _mm256_setr_epi8(-128, -128, '"', '#', -128, -128, -128, '\'', -128, -128, -128, -128,
-                             -128, -128, -128, '_', -128, -128, '"', '#', -128, -128, -128, '\'',
-                             -128, -128, -128, -128, -128, -128, -128, '_');
-        std::uint64_t lines = 0, blanks = 0, specials = 0;
-        for (unsigned k = 0; k < 2; ++k) {
-            const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * k));
-            const __m256i is_newline = _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\n'));
-            const __m256i is_blank =
-                _mm256_cmpeq_epi8(_mm256_shuffle_epi8(blank_table, bytes), bytes);
-            const __m256i is_special =
-                _mm256_cmpeq_epi8(_mm256_shuffle_epi8(special_table, bytes), bytes);
-            const unsigned shift = 32 * k;
-            lines |= std::uint64_t{static_cast<unsigned>(_mm256_movemask_epi8(is_newline))}
-                     << shift;
-            blanks |= std::uint64_t{static_cast<unsigned>(_mm256_movemask_epi8(is_blank))} << shift;
-            specials |= std::uint64_t{static_cast<unsigned>(_mm256_movemask_epi8(is_special))}
-                        << shift;
-        }
-        newline = lines;
-        non_blank = ~blanks;
-        special = specials;
+        line_classes_64<byte_masks::avx2_masks>(p, newline, non_blank, special);
     }
-
-    __attribute__((target("avx2"))) static void decimal_classes_32(const char* p, unsigned& digit,
+    __attribute__((target("avx2"))) static void decimal_classes_32(const char* b, std::size_t x,
+                                                                   std::size_t readable,
+                                                                   unsigned& digit,
                                                                    unsigned& point,
                                                                    unsigned& minus) {
-        const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-        const __m256i d = _mm256_sub_epi8(bytes, _mm256_set1_epi8('0'));
-        digit = static_cast<unsigned>(
-            _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_min_epu8(d, _mm256_set1_epi8(9)), d)));
-        point = static_cast<unsigned>(
-            _mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('.'))));
-        minus = static_cast<unsigned>(
-            _mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('-'))));
+        decimal_classes_from<byte_masks::avx2_masks>(b, x, readable, digit, point, minus);
     }
 };
 #endif
@@ -1202,7 +1149,7 @@ inline Mmcif_atom_site_parser::Line_row_taken Mmcif_atom_site_parser::pass_over_
     if (z + z_size <= 32 && x + 32 <= readable) {
         // The classes of the 32 bytes from x's start on.
         unsigned digit, point, minus;
-        Scan::decimal_classes_32(b + x, digit, point, minus);
+        Scan::decimal_classes_32(b, x, readable, digit, point, minus);
         if (((x_size - 1) | (y_size - 1) | (z_size - 1)) >= 8) return Line_row_taken::no;
         const unsigned in_x = (1u << x_size) - 1;
         const unsigned in_y = ((1u << y_size) - 1) << y;
@@ -1395,6 +1342,9 @@ inline Mmcif_atom_site_parser::Passed_lines Mmcif_atom_site_parser::pass_over_li
 
 Mmcif_atom_site_parser::Passed_lines Mmcif_atom_site_parser::pass_over_lines_portably(
     std::string_view bytes) {
+    if (byte_masks::chosen_body() == byte_masks::Body::scalar) {
+        return pass_over_lines_with<Scan_bytes>(bytes);
+    }
     return pass_over_lines_with<Scan_16_bytes>(bytes);
 }
 

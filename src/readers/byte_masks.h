@@ -132,6 +132,37 @@ __attribute__((target("avx2"))) inline Masks avx2_masks(const char* p) {
     return m;
 }
 
+// The classes of 16 bytes at p, all readable, for the per-record column
+// checks: bit k for byte k being a digit, the byte at k of `expected`, a
+// minus. A scalar and an SSE2 body; the AVX2 choice takes the SSE2 one (16
+// bytes fill no wider register).
+struct Masks_16 {
+    unsigned digit;
+    unsigned expected;
+    unsigned minus;
+};
+
+inline Masks_16 scalar_masks_16(const char* p, const char* expected) {
+    Masks_16 m{0, 0, 0};
+    for (unsigned k = 0; k < 16; ++k) {
+        const char c = p[k];
+        if (c >= '0' && c <= '9') m.digit |= 1u << k;
+        if (c == expected[k]) m.expected |= 1u << k;
+        if (c == '-') m.minus |= 1u << k;
+    }
+    return m;
+}
+
+__attribute__((target("sse2"))) inline Masks_16 sse2_masks_16(const char* p, const char* expected) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i offset = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
+    const __m128i digit = _mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8(9)), offset);
+    const __m128i wanted = _mm_loadu_si128(reinterpret_cast<const __m128i*>(expected));
+    return {static_cast<unsigned>(_mm_movemask_epi8(digit)),
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted))),
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('-'))))};
+}
+
 // With the chosen body.
 Masks masks(const char* p);
 // The masks of the n bytes at p (at most 64); the bits past them are 0.
@@ -140,27 +171,23 @@ Masks masks(const char* p, unsigned n);
 // The first newline byte of [p, p + n), or nullptr, with the chosen body.
 const char* find_newline(const char* p, std::size_t n);
 
-// The first newline byte of [p, p + n), or nullptr, 16 bytes a step (the
-// SSE2 body; or, when `portable`, the C library's search); inline for the
-// line reader's per-line call. Lines of some 80 bytes gain nothing from
-// the wider registers, so both vector bodies take this one.
-inline const char* find_newline_inline(const char* p, std::size_t n, bool portable) {
-    if (!portable) {
-        while (n >= 16) {
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-            const int found = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')));
-            if (found != 0) return p + __builtin_ctz(static_cast<unsigned>(found));
-            p += 16;
-            n -= 16;
-        }
+// The SSE2 body's first newline byte of [p, p + n), or nullptr, 16 bytes a
+// step; inline, for the line reader's per-line call (lines of some 80 bytes
+// gain nothing from the wider registers: the AVX2 choice takes it too).
+inline const char* sse2_find_newline(const char* p, std::size_t n) {
+    while (n >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const int found = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')));
+        if (found != 0) return p + __builtin_ctz(static_cast<unsigned>(found));
+        p += 16;
+        n -= 16;
     }
     return n == 0 ? nullptr : static_cast<const char*>(__builtin_memchr(p, '\n', n));
 }
 
-// Whether [p, p + 80) holds no newline byte: the test for the common PDB
-// record line of 80 bytes, made in one branch; as find_newline_inline.
-inline bool no_newline_in_80(const char* p, bool portable) {
-    if (portable) return __builtin_memchr(p, '\n', 80) == nullptr;
+// Whether [p, p + 80) holds no newline byte, in one branch: the test for
+// the common PDB record line of 80 bytes; as sse2_find_newline.
+inline bool sse2_no_newline_in_80(const char* p) {
     const __m128i newline = _mm_set1_epi8('\n');
     const auto at = [&](std::size_t offset) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + offset));

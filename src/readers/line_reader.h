@@ -45,17 +45,16 @@ public:
         // Inline for the common record line: its newline within the next
         // few 16-byte steps of the pending bytes.
         const std::size_t pending = end - begin;
-        if (pending >= inline_scan && line_limit >= inline_scan) {
+        if (!portable_scan && pending >= inline_scan && line_limit >= inline_scan) {
             const char* const start = buffer.data() + begin;
             if (start[record_length] == '\n' && line_limit > record_length &&
-                byte_masks::no_newline_in_80(start, portable_scan)) {
+                byte_masks::sse2_no_newline_in_80(start)) {
                 line = std::string_view(start, record_length);
                 begin += record_length + 1;
                 ++lines;
                 return true;
             }
-            const char* const newline =
-                byte_masks::find_newline_inline(start, inline_scan, portable_scan);
+            const char* const newline = byte_masks::sse2_find_newline(start, inline_scan);
             if (newline != nullptr) {
                 const std::size_t length = static_cast<std::size_t>(newline - start);
                 line = std::string_view(start, length);
@@ -102,7 +101,7 @@ private:
     bool next_long_line(std::string_view& line);
 
     std::size_t line_limit;
-    // Lines are found with the portable scan (the scalar body is chosen).
+    // The scalar body is chosen: every line is found out of line, with it.
     bool portable_scan;
     int fd;
     bool at_end;

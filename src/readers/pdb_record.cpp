@@ -113,68 +113,68 @@ inline bool right_aligned_leads(const Byte_classes& c, unsigned lead, unsigned l
 }
 
 // Whether a record of at least 54 bytes has the shapes nearly every record
-// has, which read_pdb_record reads without a fault, told from the byte
-// masks of its first 64 bytes (with the given body).
-template <byte_masks::Masks (*scan)(const char*)>
+// has, which read_pdb_record reads without a fault, told from the classes
+// of its bytes 0-15, 30-45 and 38-53 (with the given body).
+template <byte_masks::Masks_16 (*scan)(const char*, const char*)>
 __attribute__((always_inline)) inline bool has_common_shape(std::string_view line) {
-    char padded[64];
-    const char* block = line.data();
-    if (line.size() < 64) {
-        std::memcpy(padded, line.data(), line.size());
-        std::memset(padded + line.size(), 0, 64 - line.size());
-        block = padded;
-    }
-    const byte_masks::Masks m = scan(block);
+    // A blank expected everywhere; among the coordinates, the point at the
+    // fifth byte of each field (columns 35, 43 and 51 from columns 31 and 39).
+    static constexpr char blanks[17] = "                ";
+    static constexpr char blank_point[17] = "    .       .   ";
+    const char* const p = line.data();
     // The serial (columns 7-11, bits 6-10) as read_fixed_int<5> takes it.
-    const Byte_classes head{static_cast<unsigned>(m.digit & 0xFFFFu),
-                            static_cast<unsigned>(m.space & 0xFFFFu),
-                            static_cast<unsigned>(m.minus & 0xFFFFu)};
+    const byte_masks::Masks_16 first = scan(p, blanks);
+    const Byte_classes head{first.digit, first.expected, first.minus};
     const bool serial_ok =
         (head.digit & (1u << 10)) != 0 && right_aligned_leads(head, 0xFu << 6, 1u << 6);
     // The coordinates (columns 31-54) as three read_coordinate fields of
-    // eight bytes: bits 8k to 8k+7 of `span` for field k; a blank expected
-    // in each, but the point at its fifth byte.
-    constexpr unsigned points = 0x101010u;
-    const Byte_classes span{
-        static_cast<unsigned>((m.digit >> 30) & 0xFFFFFFu),
-        static_cast<unsigned>((((m.space >> 30) & ~std::uint64_t{points}) |
-                               ((m.point >> 30) & points)) & 0xFFFFFFu),
-        static_cast<unsigned>((m.minus >> 30) & 0xFFFFFFu)};
+    // eight bytes: bits 8k to 8k+7 of `span` for field k.
+    const byte_masks::Masks_16 x_y = scan(p + 30, blank_point);
+    const byte_masks::Masks_16 y_z = scan(p + 38, blank_point);
+    const Byte_classes span{x_y.digit | (y_z.digit >> 8) << 16,
+                            x_y.expected | (y_z.expected >> 8) << 16,
+                            x_y.minus | (y_z.minus >> 8) << 16};
     // Per field: digits at 3, 5, 6 and 7, the point at 4; y and z do not
     // start with a digit, which would continue the number before.
     const bool span_ok = (span.digit & 0xE8E8E8u) == 0xE8E8E8u &&
-                         (span.expected & points) == points &&
+                         (span.expected & 0x101010u) == 0x101010u &&
                          (span.digit & 0x010100u) == 0 &&
                          right_aligned_leads(span, 0x070707u, 0x010101u);
     return serial_ok && span_ok;
 }
 
-__attribute__((target("avx2"))) bool has_common_shape_avx2(std::string_view line) {
-    return has_common_shape<byte_masks::avx2_masks>(line);
+__attribute__((noinline)) Record_problem check_by_reading(std::string_view line) {
+    Atom atom;
+    return read_pdb_record(line, atom);
 }
 
-bool has_common_shape_with(byte_masks::Body body, std::string_view line) {
-    switch (body) {
-        case byte_masks::Body::avx2:
-            return has_common_shape_avx2(line);
-        case byte_masks::Body::sse2:
-            return has_common_shape<byte_masks::sse2_masks>(line);
-        case byte_masks::Body::scalar:
-            break;
-    }
-    return has_common_shape<byte_masks::scalar_masks>(line);
+template <byte_masks::Masks_16 (*scan)(const char*, const char*)>
+__attribute__((always_inline)) inline Record_problem check_with(std::string_view line) {
+    const std::size_t length = line.size();
+    if (length <= 52) return Record_problem::too_short;
+    if (length >= 54 && has_common_shape<scan>(line)) return Record_problem::none;
+    return check_by_reading(line);
+}
+
+Record_problem check_sse2(std::string_view line) {
+    return check_with<byte_masks::sse2_masks_16>(line);
+}
+// Out of line: the scalar body is only for a forced choice.
+__attribute__((noinline)) Record_problem check_scalar(std::string_view line) {
+    return check_with<byte_masks::scalar_masks_16>(line);
 }
 
 }  // namespace
 
+namespace {
+
+// The body is the process's, known before the first record is read.
+const bool portable_check = byte_masks::chosen_body() == byte_masks::Body::scalar;
+
+}  // namespace
+
 Record_problem check_pdb_record(std::string_view line) {
-    const std::size_t length = line.size();
-    if (length <= 52) return Record_problem::too_short;
-    if (length >= 54 && has_common_shape_with(byte_masks::chosen_body(), line)) {
-        return Record_problem::none;
-    }
-    Atom atom;
-    return read_pdb_record(line, atom);
+    return portable_check ? check_scalar(line) : check_sse2(line);
 }
 
 Record_problem read_pdb_record(std::string_view line, Atom& atom) {

@@ -106,9 +106,8 @@ TEST(Byte_masks, newline_search_finds_the_first) {
         t[at] = '\n';
         t[299] = '\n';
         EXPECT_EQ(byte_masks::find_newline(t.data(), t.size()), t.data() + at);
-        for (bool portable : {false, true}) {
-            EXPECT_EQ(byte_masks::find_newline_inline(t.data(), t.size(), portable), t.data() + at);
-        }
+        EXPECT_EQ(byte_masks::sse2_find_newline(t.data(), t.size()), t.data() + at);
+        EXPECT_EQ(byte_masks::sse2_no_newline_in_80(t.data()), at >= 80);
     }
     EXPECT_EQ(byte_masks::find_newline(text.data(), text.size()), nullptr);
     // The masks of a part of a block: nothing past it.

@@ -28,10 +28,8 @@ void describe_ring(Ring_type type, Ring_result& ring) {
     ring.descriptor_class = conformation_of_label(descriptor_class(ring.descriptor));
 }
 
-File_analyser::File_analyser(const Analysis_setup& setup_) : setup(setup_) {
-    residue_interest.set_residue_names(*setup.names);
-    residue_rows.set_residue_names(*setup.names);
-}
+File_analyser::File_analyser(const Analysis_setup& setup_)
+    : setup(setup_), residue_filter(residue_name_filter(*setup.names)) {}
 
 File_outcome File_analyser::analyse(const std::string& path) {
     File_outcome outcome;
@@ -87,11 +85,9 @@ void File_analyser::read_ligand(File_outcome& outcome) {
             // The first record has named the ligand (as it stands, blanks
             // included): from now on only its ring atoms matter.
             first = false;
-            const Ring_names* ligand = setup.names->find(atom.residue_name);
-            ligand_interest.set_atom_names(ligand, ring_size(setup.ring_type));
-            ligand_rows.set_atom_names(ligand, ring_size(setup.ring_type));
-            reader.set_interest(&ligand_interest);
-            reader.set_row_interest(&ligand_rows);
+            ligand_filter = atom_name_filter(setup.names->find(atom.residue_name),
+                                             ring_size(setup.ring_type));
+            reader.set_filter(&ligand_filter);
         }
     }
     note_end(outcome);
@@ -123,10 +119,7 @@ void File_analyser::read_every_residue(File_outcome& outcome) {
     Atom atom;
     Record_problem problem = Record_problem::none;
     // Detection searches every residue: no record may be passed over.
-    if (!setup.detect) {
-        reader.set_interest(&residue_interest);
-        reader.set_row_interest(&residue_rows);
-    }
+    if (!setup.detect) reader.set_filter(&residue_filter);
     while (reader.next(atom, problem)) {
         note_problem(outcome, problem, atom);
         residues.add(atom);

@@ -9,15 +9,14 @@ void Ring_names::add_variant(const std::vector<std::string_view>& names) {
 void Ring_names::rebuild_keys() {
     short_keys.clear();
     long_keys.clear();
-    for (std::uint64_t& bits : filter) bits = 0;
+    filter.clear();
     for (std::size_t p = 0; p < accepted.size(); ++p) {
         const int position = static_cast<int>(p);
         for (const std::string& name : accepted[p]) {
             if (name.size() <= short_name) {
-                const std::uint64_t key = pack(name);
+                const std::uint64_t key = pack_name(name);
                 short_keys.push_back({key, name.size(), position});
-                const unsigned h = hash(key);
-                filter[h >> 6] |= std::uint64_t{1} << (h & 63);
+                filter.add(key);
             } else {
                 long_keys.push_back({name, position});
             }

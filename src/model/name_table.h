@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "model/packed_name.h"
+
 // The atom names one ligand accepts at each ring position, compiled for
 // matching the name of every record of a file.
 class Ring_names {
@@ -24,7 +26,7 @@ public:
 
     // The lowest position that accepts the (trimmed) atom name, or -1.
     int position_of(std::string_view name) const {
-        if (name.size() <= short_name) return position_of_packed(pack(name), name.size());
+        if (name.size() <= short_name) return position_of_packed(pack_name(name), name.size());
         for (const Long_key& entry : long_keys) {
             if (entry.name == name) return entry.position;
         }
@@ -36,7 +38,7 @@ public:
     // position_of for a name of `length` bytes, at most short_name, given
     // as one word: its bytes from the lowest up, 0 above them.
     int position_of_packed(std::uint64_t key, std::size_t length) const {
-        if (!filter_holds(key)) return -1;
+        if (!filter.may_hold(key)) return -1;
         for (const Short_key& entry : short_keys) {
             if (entry.key == key && entry.length == length) return entry.position;
         }
@@ -44,20 +46,6 @@ public:
     }
 
 private:
-    static std::uint64_t pack(std::string_view name) {
-        std::uint64_t key = 0;
-        for (std::size_t i = 0; i < name.size(); ++i) {
-            key |= std::uint64_t{static_cast<unsigned char>(name[i])} << (8 * i);
-        }
-        return key;
-    }
-    static unsigned hash(std::uint64_t key) {
-        return static_cast<unsigned>((key * 0x9E3779B97F4A7C15ull) >> 56);
-    }
-    bool filter_holds(std::uint64_t key) const {
-        const unsigned h = hash(key);
-        return (filter[h >> 6] >> (h & 63)) & 1;
-    }
     void rebuild_keys();
 
     struct Short_key {
@@ -73,9 +61,9 @@ private:
     // In position order, so the first match is the lowest position.
     std::vector<Short_key> short_keys;
     std::vector<Long_key> long_keys;
-    // A bit per hash of the short keys: most records' names hash to a bit
-    // no key set and are passed over with one test.
-    std::uint64_t filter[4] = {0, 0, 0, 0};
+    // The short keys' filter: most records' names are passed over with one
+    // test.
+    Packed_name_filter filter;
 };
 
 // Ligand (residue) name -> its ring names, as the name list gives them.

@@ -12,12 +12,22 @@ bool is_blank_or_comment(std::string_view line) {
     return text.empty() || text.front() == '#';
 }
 
+// mmCIF without its `data_` line: the first significant line opens a loop
+// or is a tag.
+bool opens_mmcif_without_data_line(std::string_view line) {
+    const std::string_view text = strip_view(line);
+    return text.front() == '_' || (text.size() >= 5 && (text[0] == 'l' || text[0] == 'L') &&
+                                   (text.substr(1, 4) == "oop_" || text.substr(1, 4) == "OOP_"));
+}
+
 }  // namespace
 
 bool Structure_reader::open(const std::string& path) {
     model = 1;
     saw_model = false;
     mmcif = false;
+    content = false;
+    atom_record = false;
     has_pending = false;
     parser.set_row_interest(nullptr);
     interest = nullptr;
@@ -32,7 +42,8 @@ bool Structure_reader::open(const std::string& path) {
             ++skipped;
             continue;
         }
-        if (is_mmcif_start(line)) {
+        content = true;
+        if (is_mmcif_start(line) || opens_mmcif_without_data_line(line)) {
             mmcif = true;
             parser.reset();
             // The lines before count for the physical line numbers; as

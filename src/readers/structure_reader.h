@@ -15,8 +15,8 @@
 // Hands out the atom records of a structure file one at a time, in file
 // order, with their physical line numbers and model numbers, whatever the
 // format: a file whose first line that is neither blank nor a `#` comment
-// starts with `data_` is read as mmCIF (its `_atom_site` rows), every other
-// file as PDB (its ATOM and HETATM records). Plain and gzip files are read
+// starts with `data_`, `loop_` or `_` is read as mmCIF (its `_atom_site`
+// rows), every other file as PDB (its ATOM and HETATM records). Plain and gzip files are read
 // alike (see line_reader.h). One reader serves many files in turn and keeps
 // its buffers from file to file.
 class Structure_reader {
@@ -77,6 +77,10 @@ public:
     Ending ending() const;
     std::uint64_t ending_line() const;
     bool is_mmcif() const { return mmcif; }
+    // Whether the file holds a line that is neither blank nor a `#` comment,
+    // and (PDB) an ATOM or HETATM record, handed out or passed over, so far.
+    bool saw_content() const { return content; }
+    bool saw_atom_record() const { return atom_record; }
 
     // Whether the file has MODEL records (PDB) or more than one model
     // number (mmCIF), so far.
@@ -86,6 +90,7 @@ public:
 private:
     bool take_pdb_line(std::string_view line, Atom& atom, Record_problem& problem) {
         if (is_pdb_atom_record(line)) {
+            atom_record = true;
             if (interest != nullptr && !interest->may_match(line) &&
                 check_pdb_record(line) == Record_problem::none) {
                 return false;
@@ -111,6 +116,8 @@ private:
     std::int32_t model = 1;
     bool saw_model = false;
     bool mmcif = false;
+    bool content = false;
+    bool atom_record = false;
     Mmcif_atom_site_parser parser;
     Mmcif_atom row;
 };

@@ -629,20 +629,35 @@ double draw_caption(Svg& svg, const Layout& layout, bool density, double top) {
 
 }  // namespace
 
-void write_puckering_svg(std::ostream& out, const Puckering_plot_data& data) {
-    const Layout layout = lay_out(data);
-    const bool density = layout.plotted > dot_limit;
+namespace {
 
+// One picture: its body (title included) and its size.
+struct Panel {
+    std::string text;
+    int width = 0;
+    long long height = 0;
+};
+
+std::string title_of(const Puckering_plot_data& data) {
     std::string title = data.ring_type.empty() ? std::string("rings") : data.ring_type;
     title += ": ";
     title += plural(data.rings.size(), "ring", "rings");
     title += " from ";
-    const std::string full_title = title + data.input_list;
+    return title;
+}
+
+Panel draw_panel(const Puckering_plot_data& data) {
+    const Layout layout = lay_out(data);
+    const bool density = layout.plotted > dot_limit;
+
+    const std::string title = title_of(data);
     std::u32string shown_title = decode(title);
     shown_title += shortened(data.input_list, 70);
 
-    // The body is drawn first; the height is known only after the legend.
     Svg body;
+    body.label(layout.width / 2.0, 30.0, "id=\"title\" font-size=\"17\" font-weight=\"bold\" "
+               "fill=\"#111\" text-anchor=\"middle\"",
+               shown_title);
     body.text += "<g class=\"frame\">\n";
     if (layout.wheel)
         draw_wheel_frame(body, layout);
@@ -664,30 +679,76 @@ void write_puckering_svg(std::ostream& out, const Puckering_plot_data& data) {
     draw_notes(body, layout, data);
     const double below_legend = draw_legend(body, layout, data, 622.0);
     const double bottom = draw_caption(body, layout, density, below_legend + 12.0);
-    const auto height = static_cast<long long>(std::ceil(bottom));
+    return {std::move(body.text), layout.width, static_cast<long long>(std::ceil(bottom))};
+}
 
-    Svg svg;
-    svg.text.reserve(body.text.size() + 1024);
-    svg.text +=
+void open_document(std::string& text, int width, long long height, const std::string& title) {
+    text +=
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<!-- Ring puckering. Angles: 0 degrees at the right, counter-clockwise. -->\n"
         "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"";
-    append_int(svg.text, layout.width);
-    svg.text += "\" height=\"";
-    append_int(svg.text, height);
-    svg.text += "\" viewBox=\"0 0 ";
-    append_int(svg.text, layout.width);
-    svg.text += ' ';
-    append_int(svg.text, height);
-    svg.text += "\" font-family=\"sans-serif\">\n<title>";
-    append_escaped(svg.text, full_title);
-    svg.text += "</title>\n<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>\n";
-    svg.label(layout.width / 2.0, 30.0, "id=\"title\" font-size=\"17\" font-weight=\"bold\" "
-              "fill=\"#111\" text-anchor=\"middle\"",
-              shown_title);
-    svg.text += body.text;
-    svg.text += "</svg>\n";
-    out.write(svg.text.data(), static_cast<std::streamsize>(svg.text.size()));
+    append_int(text, width);
+    text += "\" height=\"";
+    append_int(text, height);
+    text += "\" viewBox=\"0 0 ";
+    append_int(text, width);
+    text += ' ';
+    append_int(text, height);
+    text += "\" font-family=\"sans-serif\">\n<title>";
+    append_escaped(text, title);
+    text += "</title>\n<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>\n";
+}
+
+}  // namespace
+
+void write_puckering_svg(std::ostream& out, const Puckering_plot_data& data) {
+    const Panel panel = draw_panel(data);
+    std::string text;
+    text.reserve(panel.text.size() + 1024);
+    open_document(text, panel.width, panel.height, title_of(data) + data.input_list);
+    text += panel.text;
+    text += "</svg>\n";
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+void write_puckering_svg(std::ostream& out, const std::vector<Puckering_plot_data>& panels) {
+    if (panels.size() == 1) {
+        write_puckering_svg(out, panels.front());
+        return;
+    }
+    // The pictures one below the other, each in a frame of its own.
+    std::vector<Panel> drawn;
+    int width = 0;
+    long long height = 0;
+    std::string title;
+    std::size_t rings = 0;
+    for (const Puckering_plot_data& data : panels) {
+        drawn.push_back(draw_panel(data));
+        width = std::max(width, drawn.back().width);
+        height += drawn.back().height;
+        if (!title.empty()) title += " and ";
+        title += data.ring_type;
+        rings += data.rings.size();
+    }
+    title += ": " + plural(rings, "ring", "rings") + " from ";
+    if (!panels.empty()) title += panels.front().input_list;
+    std::string text;
+    open_document(text, width, height, title);
+    long long top = 0;
+    for (const Panel& panel : drawn) {
+        text += "<svg x=\"0\" y=\"";
+        append_int(text, top);
+        text += "\" width=\"";
+        append_int(text, panel.width);
+        text += "\" height=\"";
+        append_int(text, panel.height);
+        text += "\">\n";
+        text += panel.text;
+        text += "</svg>\n";
+        top += panel.height;
+    }
+    text += "</svg>\n";
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
 }  // namespace report

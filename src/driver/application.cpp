@@ -81,12 +81,22 @@ int Application::run() {
     }
     const Analysis_setup setup{analysis, &names.table};
     const unsigned jobs = options.jobs > 0 ? options.jobs : available_processors();
-    Input_paths inputs(list, options.verbatim_list, options.inputs,
-                       [&](const std::string& folder) { write_empty_folder(err, folder); });
+    Input_paths inputs(list, options.verbatim_list, options.inputs);
+    // A folder without structure files is reported where it stands among
+    // the inputs: after the files before it.
+    std::uint64_t handed = 0;
+    std::size_t folders_told = 0;
+    const auto tell_empty_folders = [&](std::uint64_t up_to) {
+        const auto& folders = inputs.empty_folders();
+        for (; folders_told < folders.size() && folders[folders_told].after <= up_to; ++folders_told)
+            write_empty_folder(err, folders[folders_told].folder);
+    };
     analyse_list(inputs, jobs, setup, [&](const std::string& path, const File_outcome& outcome) {
+        tell_empty_folders(handed++);
         report->add_file(path, outcome);
         if (plot) plot->add(path, outcome);
     });
+    tell_empty_folders(handed);
     report->finish();
     if (plot) {
         if (const auto problem = plot->write(options.plot)) {

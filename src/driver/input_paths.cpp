@@ -57,14 +57,16 @@ bool structure_files_below(const std::string& folder, std::vector<std::string>& 
     return true;
 }
 
-Input_paths::Input_paths(std::istream* list_, bool verbatim_, std::vector<std::string> words_,
-                         std::function<void(const std::string&)> empty_folder_)
-    : list(list_),
-      verbatim(verbatim_),
-      words(std::move(words_)),
-      empty_folder(std::move(empty_folder_)) {}
+Input_paths::Input_paths(std::istream* list_, bool verbatim_, std::vector<std::string> words_)
+    : list(list_), verbatim(verbatim_), words(std::move(words_)) {}
 
 bool Input_paths::next(std::string& path) {
+    if (!next_path(path)) return false;
+    ++handed_out;
+    return true;
+}
+
+bool Input_paths::next_path(std::string& path) {
     while (list != nullptr) {
         if (!std::getline(*list, path)) {
             list = nullptr;
@@ -89,6 +91,6 @@ bool Input_paths::next(std::string& path) {
             path = word;
             return true;
         }
-        if (folder_files.empty()) empty_folder(word);
+        if (folder_files.empty()) empty.push_back({handed_out, word});
     }
 }

@@ -2,7 +2,7 @@
 #define RINGCONF_DRIVER_INPUT_PATHS_H
 
 #include <cstddef>
-#include <functional>
+#include <cstdint>
 #include <istream>
 #include <string>
 #include <string_view>
@@ -16,19 +16,29 @@ public:
     // `list`: the input list, or null. `verbatim`: each line is a path
     // exactly as it stands; else a CR before the line end is no part of the
     // path, and lines that are empty or only blanks are skipped.
-    // `empty_folder` is told of a folder that holds no structure file.
-    Input_paths(std::istream* list, bool verbatim, std::vector<std::string> words,
-                std::function<void(const std::string& folder)> empty_folder);
+    Input_paths(std::istream* list, bool verbatim, std::vector<std::string> words);
 
     // The next path; false after the last.
     bool next(std::string& path);
 
+    // A folder named that holds no structure file, and how many paths came
+    // before it (so that its message can stand between theirs).
+    struct Empty_folder {
+        std::uint64_t after;
+        std::string folder;
+    };
+    // In the order they were met, so far.
+    const std::vector<Empty_folder>& empty_folders() const { return empty; }
+
 private:
+    bool next_path(std::string& path);
+
     std::istream* list;
     bool verbatim;
     std::vector<std::string> words;
     std::size_t next_word = 0;
-    std::function<void(const std::string&)> empty_folder;
+    std::uint64_t handed_out = 0;
+    std::vector<Empty_folder> empty;
     // The files of the folder being read, and the next of them.
     std::vector<std::string> folder_files;
     std::size_t next_file = 0;

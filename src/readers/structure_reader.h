@@ -15,7 +15,8 @@
 // Hands out the atom records of a structure file one at a time, in file
 // order, with their physical line numbers and model numbers, whatever the
 // format: a file whose first line that is neither blank nor a `#` comment
-// starts with `data_`, `loop_` or `_` is read as mmCIF (its `_atom_site`
+// starts with `data_`, `loop_` or `_`, or that holds an `_atom_site.` tag
+// before any ATOM or HETATM record, is read as mmCIF (its `_atom_site`
 // rows), every other file as PDB (its ATOM and HETATM records). Plain and gzip files are read
 // alike (see line_reader.h). One reader serves many files in turn and keeps
 // its buffers from file to file.
@@ -56,6 +57,11 @@ public:
         }
         while (lines.next_line(line)) {
             if (take_pdb_line(line, atom, problem)) return true;
+            // mmCIF after all: an `_atom_site.` tag before any atom record.
+            if (!atom_record && !line.empty() && (line[0] == '_' || line[0] == 'l' || line[0] == 'L') &&
+                turns_out_mmcif(line)) {
+                return next_mmcif(atom, problem);
+            }
         }
         return false;
     }
@@ -105,6 +111,10 @@ private:
         return false;
     }
     void start_model(std::string_view line);
+    // A line of a file read as PDB before its first atom record: notes a
+    // `loop_` line, and at an `_atom_site.` tag goes over to mmCIF, the
+    // parser given the lines so far (blank but for that loop_ line).
+    bool turns_out_mmcif(std::string_view line);
     bool next_mmcif(Atom& atom, Record_problem& problem);
 
     Line_reader lines;
@@ -118,6 +128,9 @@ private:
     bool mmcif = false;
     bool content = false;
     bool atom_record = false;
+    // The physical line of the last `loop_` line so far (PDB).
+    std::uint64_t loop_line = 0;
+    std::string joined;
     Mmcif_atom_site_parser parser;
     Mmcif_atom row;
 };

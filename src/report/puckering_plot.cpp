@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "model/conformation_codes.h"
+
 namespace report {
 
 namespace {
@@ -24,20 +26,6 @@ constexpr const char* unlabelled_colour = "#999999";
 constexpr int density_levels = 8;
 constexpr std::array<const char*, density_levels> level_opacity = {
     "0.15", "0.25", "0.35", "0.45", "0.55", "0.65", "0.78", "0.9"};
-
-// Canonical conformations of six-membered rings at theta 45, 90 and 135
-// degrees, phi = 0, 30, ..., 330 degrees.
-constexpr std::array<const char*, 12> north_codes = {"1E",  "1H2", "E2",  "3H2", "3E",  "3H4",
-                                                     "E4",  "5H4", "5E",  "5H6", "E6",  "1H6"};
-constexpr std::array<const char*, 12> equator_codes = {"1,4B", "1S5",  "B2,5", "6S2",
-                                                       "3,6B", "3S1",  "B1,4", "5S1",
-                                                       "2,5B", "2S6",  "B3,6", "1S3"};
-constexpr std::array<const char*, 12> south_codes = {"4E",  "4H5", "E5",  "6H5", "6E",  "6H1",
-                                                     "E1",  "2H1", "2E",  "2H3", "E3",  "4H3"};
-// Canonical conformations of five-membered rings, phi2 = 0, 18, ..., 342.
-constexpr std::array<const char*, 20> wheel_codes = {
-    "1E", "1T2", "E2", "3T2", "3E", "3T4", "E4", "5T4", "5E", "5T1",
-    "E1", "2T1", "2E", "2T3", "E3", "4T3", "4E", "4T5", "E5", "1T5"};
 
 // ---- text ------------------------------------------------------------------
 
@@ -259,7 +247,7 @@ void draw_frame(Svg& svg, const Disk& disk, const char* id,
 
 // A canonical position: a small open marker and its code, set off outward
 // (below the marker at the centre), the text leaning away from the centre.
-void draw_code(Svg& svg, const Disk& disk, double fraction, double angle, const char* code) {
+void draw_code(Svg& svg, const Disk& disk, double fraction, double angle, std::string_view code) {
     constexpr double offset = 9.0;
     const Point at = polar(disk, fraction, angle);
     svg.circle(at.x, at.y, 2.2, "fill=\"#fff\" stroke=\"#222\" stroke-width=\"1\"");
@@ -488,14 +476,14 @@ void draw_sphere_frames(Svg& svg, const Layout& layout) {
 
 void draw_sphere_codes(Svg& svg, const Layout& layout) {
     open_codes(svg);
-    draw_code(svg, layout.disks[0], 0.0, 0.0, "1C4");
-    draw_code(svg, layout.disks[1], 0.0, 0.0, "4C1");
+    draw_code(svg, layout.disks[0], 0.0, 0.0, conformation_codes::north_pole);
+    draw_code(svg, layout.disks[1], 0.0, 0.0, conformation_codes::south_pole);
     for (std::size_t k = 0; k < 12; ++k) {
         const double angle = 30.0 * static_cast<double>(k);
-        draw_code(svg, layout.disks[0], 0.5, angle, north_codes[k]);
-        draw_code(svg, layout.disks[1], 0.5, angle, south_codes[k]);
-        draw_code(svg, layout.disks[0], 1.0, angle, equator_codes[k]);
-        draw_code(svg, layout.disks[1], 1.0, angle, equator_codes[k]);
+        draw_code(svg, layout.disks[0], 0.5, angle, conformation_codes::north[k]);
+        draw_code(svg, layout.disks[1], 0.5, angle, conformation_codes::south[k]);
+        draw_code(svg, layout.disks[0], 1.0, angle, conformation_codes::equator[k]);
+        draw_code(svg, layout.disks[1], 1.0, angle, conformation_codes::equator[k]);
     }
     close_codes(svg);
 }
@@ -511,8 +499,9 @@ void draw_wheel_frame(Svg& svg, const Layout& layout) {
 
 void draw_wheel_codes(Svg& svg, const Layout& layout) {
     open_codes(svg);
-    for (std::size_t k = 0; k < wheel_codes.size(); ++k)
-        draw_code(svg, layout.disks[0], 1.0, 18.0 * static_cast<double>(k), wheel_codes[k]);
+    for (std::size_t k = 0; k < conformation_codes::wheel.size(); ++k)
+        draw_code(svg, layout.disks[0], 1.0, 18.0 * static_cast<double>(k),
+                  conformation_codes::wheel[k]);
     close_codes(svg);
 }
 

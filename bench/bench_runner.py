@@ -24,6 +24,9 @@ Rows (--rows, comma-separated, or `all`; default `corpora`):
                 name list (prolines; and the five-rings detection finds, one per
                 residue name); skipped when ringconf --help does not list
                 --detect.
+  sizes         --detect without a ring type (every five- and six-ring) against
+                --cyclopentane --detect and --cyclohexane --detect (full-entry
+                corpus, no name list).
 
 In each timed row the commands run in turns (a, b, c, a, b, c, ...), after one
 untimed warm-up round, all on the same input list, so that a change of machine
@@ -100,7 +103,8 @@ FOUND_FIVE_RINGS = [
     "FX0 C12 C13 C07 C04 C02",
 ]
 
-ROWS = ["corpora", "format", "every", "mmcif", "threads", "memory", "instructions", "detect"]
+ROWS = ["corpora", "format", "every", "mmcif", "threads", "memory", "instructions", "detect",
+        "sizes"]
 
 
 class Corpus:
@@ -438,6 +442,21 @@ class Bench:
                    "<= 2.00")
         self.ratio("--detect / found-ring list (wall)", walls, "--detect -e", "-e, found rings",
                    "<= 2.00")
+
+    def row_sizes(self):
+        c = self.corpus("full")
+        base = [self.args.ringconf, "--detect", "-i", c.list_path, "-j", "1"]
+        commands = [("--cyclopentane -d", base + ["--cyclopentane"]),
+                    ("--cyclohexane -d", base + ["--cyclohexane"]),
+                    ("-d (every size)", base)]
+        walls, peaks = self.alternate(commands)
+        self.heading("row sizes: full-entry corpus, %s (-j 1, no name list)" % c.header())
+        self.table(commands, walls, peaks, c.bytes / 1e6, c.records)
+        # Against the slower of the two single-size runs.
+        for kind, pick in (("median", statistics.median), ("fastest", min)):
+            slower = max(pick(walls["--cyclopentane -d"]), pick(walls["--cyclohexane -d"]))
+            print("  %-40s %s %6.2f  (target <= 1.30)"
+                  % ("every size / slower single size:", kind, pick(walls["-d (every size)"]) / slower))
 
 
 def main():

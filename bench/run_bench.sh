@@ -62,7 +62,7 @@ if [ ! -f "$stamp" ] || [ "$source_dir/bench/make_corpus.py" -nt "$stamp" ]; the
 fi
 
 # The gzip row has a script of its own; the other rows are the runner's.
-[ "$rows" = all ] && rows="corpora,format,every,mmcif,threads,memory,instructions,detect,gzip"
+[ "$rows" = all ] && rows="corpora,format,every,mmcif,threads,memory,instructions,detect,sizes,gzip"
 runner_rows=$(echo ",$rows," | sed 's/,gzip,/,/g; s/^,//; s/,$//')
 baseline_args=()
 [ -n "$baseline" ] && baseline_args=(--baseline "$baseline")

@@ -10,7 +10,7 @@
 #   --runs N         timed runs per tool and corpus (default 7)
 #   --corpora LIST   comma-separated subset of real,full,ligand,single
 #   --rows LIST      comma-separated subset of corpora,format,every,mmcif,
-#                    threads,memory,instructions,detect,gzip, or all
+#                    threads,memory,instructions,detect,sizes,gzip, or all
 #                    (default corpora; bench/README.md describes each row)
 #   --baseline BIN   an older ringconf build for the instructions row
 set -euo pipefail

@@ -226,4 +226,20 @@ TEST(Every_size, MessagesNameMissingAtomsAndUnknownElements) {
               odd + ": 2 atoms of unknown element left out of ring detection (first: BEN XX1)\n");
 }
 
+// The README's first example is what the tool prints.
+TEST(Every_size, ReadmeFirstExample) {
+    const std::string readme = read_file(source_dir() + "/README.md");
+    const std::string command = "$ ../build/ringconf -d entries/1hpv.pdb -l | head -4\n";
+    const std::size_t at = readme.find(command);
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t from = at + command.size();
+    const std::string shown = readme.substr(from, readme.find("```", from) - from);
+    const Run_result run = run_ringconf({"-d", "entries/1hpv.pdb", "-l"}, source_dir() + "/examples");
+    std::string first;
+    std::istringstream lines(run.out);
+    std::string line;
+    for (int k = 0; k < 4 && std::getline(lines, line); ++k) first += line + "\n";
+    EXPECT_EQ(first, shown);
+}
+
 }  // namespace

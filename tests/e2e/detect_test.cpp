@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/child_process.h"
+#include "support/fixtures.h"
 #include "support/temp_dir.h"
 
 using testing_support::read_file;
@@ -17,26 +18,13 @@ using testing_support::run_ringconf;
 using testing_support::Run_result;
 using testing_support::source_dir;
 using testing_support::Temp_dir;
+using testing_support::tsv_rows;
 
 namespace {
 
 using Args = std::vector<std::string>;
 using Row = std::vector<std::string>;
 
-std::vector<Row> tsv_rows(const std::string& tsv) {
-    std::vector<Row> rows;
-    std::istringstream in(tsv);
-    std::string line;
-    std::getline(in, line);  // header
-    while (std::getline(in, line)) {
-        Row row;
-        std::istringstream fields(line + "\t");
-        std::string field;
-        while (std::getline(fields, field, '\t')) row.push_back(field);
-        rows.push_back(row);
-    }
-    return rows;
-}
 
 // Columns: 0 file, 1 status, 2 ligand, 8 conformation, 9 descriptor, 10 Q,
 // 15 atoms.

@@ -27,21 +27,7 @@ namespace {
 
 using Row = std::vector<std::string>;
 
-// The rows of a TSV table (header left out), each field in turn.
-std::vector<Row> rows_of(const std::string& tsv) {
-    std::vector<Row> rows;
-    std::istringstream in(tsv);
-    std::string line;
-    std::getline(in, line);
-    while (std::getline(in, line)) {
-        Row row;
-        std::istringstream fields(line + "\t");
-        std::string field;
-        while (std::getline(fields, field, '\t')) row.push_back(field);
-        rows.push_back(row);
-    }
-    return rows;
-}
+std::vector<Row> rows_of(const std::string& tsv) { return testing_support::tsv_rows(tsv); }
 
 // Columns: 1 status, 2-7 the residue, 8 conformation, 9 descriptor,
 // 14 message, 15 atoms, 16 class, 17 size.

@@ -65,7 +65,7 @@ int Application::run() {
     std::optional<Plot_recorder> plot;
     if (!options.plot.empty()) plot.emplace(settings, options.input_list);
     const Analysis_setup setup{settings.ring_type, &names.table, settings.every_residue,
-                               settings.detect};
+                               settings.detect, options.order};
     const unsigned jobs = options.jobs > 0 ? options.jobs : available_processors();
     analyse_list(list, jobs, setup, [&](const std::string& path, const File_outcome& outcome) {
         report->add_file(path, outcome);

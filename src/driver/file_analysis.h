@@ -21,11 +21,14 @@ struct Analysis_setup {
     // Rings of residues the name list does not name are found from their
     // atoms (implies every_residue).
     bool detect = false;
+    // Whether the field numberings (carbohydrate, nucleotide) may be used.
+    Order_rule order = Order_rule::automatic;
 };
 
-// Classifies a ring whose points are filled in: the rules' conformation,
-// the Cremer-Pople parameters and descriptor.
-void describe_ring(Ring_type type, Ring_result& ring);
+// Classifies a ring whose points and atom names are filled in: the rules'
+// conformation, the Cremer-Pople parameters and descriptor in the
+// numbering the names call for (unless order is positional).
+void describe_ring(Ring_type type, Order_rule order, Ring_result& ring);
 
 // Analyses one input-list line's file: reads it, finds its ring, classifies
 // it, and returns everything as a value; writes nothing. One analyser keeps

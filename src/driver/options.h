@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "model/ring_convention.h"
 #include "model/ring_type.h"
 #include "report/report.h"
 
@@ -11,6 +12,9 @@ struct Options {
     // Ring type, report format and method, list/summary, every-residue
     // mode and detection (with detection the name list becomes optional).
     Report_settings report;
+    // --order: whether carbohydrate and nucleotide rings get their field's
+    // numbering (auto, the default) or every ring is numbered as listed.
+    Order_rule order = Order_rule::automatic;
     // Threads; 0: as many as the process may run on.
     unsigned jobs = 0;
     // Where to write the SVG picture of the puckering; empty: none.

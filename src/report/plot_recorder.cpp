@@ -27,12 +27,32 @@ void Plot_recorder::add(const File_outcome& outcome) {
         std::uint8_t index = 0;
         while (index < data.labels.size() && data.labels[index] != label) ++index;
         data.rings.push_back({ring.puckering.Q, ring.puckering.theta, ring.puckering.phi, index});
+        code_angles.emplace_back(ring.convention.code_theta, ring.convention.code_phi);
+        const unsigned locant = ring.convention.numbering == Numbering::positional
+                                    ? 0
+                                    : ring.convention.first_locant;
+        if (!any_ring) first_locant = locant;
+        if (locant != first_locant) first_locant = 0;
+        any_ring = true;
     }
 }
 
 std::optional<std::string> Plot_recorder::write(const std::string& path) const {
+    if (first_locant != 0) {
+        report::Puckering_plot_data numbered = data;
+        numbered.first_locant = first_locant;
+        return report::write_file_atomically(
+            path, [&](std::ostream& out) { report::write_puckering_svg(out, numbered); });
+    }
+    // Rings that are all positional give the same picture as their angles
+    // already are; otherwise every ring is placed by its positional code.
+    report::Puckering_plot_data positional = data;
+    for (std::size_t k = 0; k < positional.rings.size(); ++k) {
+        positional.rings[k].theta = code_angles[k].first;
+        positional.rings[k].phi = code_angles[k].second;
+    }
     return report::write_file_atomically(
-        path, [this](std::ostream& out) { report::write_puckering_svg(out, data); });
+        path, [&](std::ostream& out) { report::write_puckering_svg(out, positional); });
 }
 
 std::optional<std::string> check_plot_path(const std::string& path) {

@@ -29,18 +29,23 @@ enum class Column : std::size_t {
     max_dev,
     message,
     atoms,
+    numbering,
+    P,
+    tm,
+    pucker,
 };
-constexpr std::size_t column_count = 16;
+constexpr std::size_t column_count = 20;
 
 // The column names, in order, as the TSV header and the JSON keys give them.
 constexpr std::array<std::string_view, column_count> column_names = {
     "file", "status", "ligand", "chain", "seq", "icode", "altloc", "model",
-    "conformation", "descriptor", "Q", "theta", "phi", "max_dev", "message", "atoms"};
+    "conformation", "descriptor", "Q", "theta", "phi", "max_dev", "message", "atoms",
+    "numbering", "P", "tm", "pucker"};
 
 // Whether the column holds a number (written unquoted in JSON).
 constexpr bool is_numeric(Column c) {
     return c == Column::seq || c == Column::model || c == Column::Q || c == Column::theta ||
-           c == Column::phi || c == Column::max_dev;
+           c == Column::phi || c == Column::max_dev || c == Column::P || c == Column::tm;
 }
 
 // One row: each field's text, empty where the field has no value.

@@ -283,7 +283,7 @@ TEST(Every_residue, ResiduesModelsAndAlternateLocations) {
     EXPECT_EQ(columns(8, 1, 14), "atom_twice|PRO|A|15|||1|||||||CA atom found twice!|");
     EXPECT_EQ(columns(9, 1, 7), "ok|PRO|A|10|||2|");
     EXPECT_EQ(columns(10, 0, 1), empty + "|no_residue|");
-    EXPECT_EQ(split(rows[10], '\t').back(), "no residue from the name list");
+    EXPECT_EQ(split(rows[10], '\t')[14], "no residue from the name list");
 }
 
 // A residue is its fields, not the text of its columns: records that spell

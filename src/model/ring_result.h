@@ -39,7 +39,7 @@ struct Unbonded_atoms {
 // One analysed ring: its points in name-list order, where it comes from,
 // the conformation the rules gave it and its Cremer-Pople description. A
 // whole entry gives tens of thousands, all kept until its report is
-// written: the fields are laid out without padding (about 450 bytes).
+// written: the fields are laid out without padding (about 420 bytes).
 struct Ring_result {
     std::array<Point_3D, max_ring_size> points;
     Residue_id residue;

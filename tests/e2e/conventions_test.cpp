@@ -194,3 +194,70 @@ TEST(Conventions, PictureOfSugarRings) {
 }
 
 }  // namespace
+
+namespace {
+
+// The letter of a code (C, B, S, H, E, T) or "planar": its class.
+std::string code_class(const std::string& code) {
+    if (code == "planar" || code.empty()) return code;
+    for (const char c : code) {
+        if (c >= 'A' && c <= 'Z' && c != 'O') return std::string(1, c);
+    }
+    return "?";
+}
+
+// Every ring of the shipped whole entries keeps its conformation in the
+// field numberings: the rules' label, Q and the class of the code are those
+// of the positional numbering; only theta, phi and the code's figures are
+// written another way. The DNA of 1LCD (22 nucleotides, 3 models) shows the
+// south puckers of B-DNA, never the C3'-endo of the A form.
+TEST(Conventions, ShippedEntriesKeepTheirConformations) {
+    Temp_dir dir;
+    std::string paths;
+    for (const char* entry : {"examples/entries/7DDO.pdb.gz", "examples/entries/1A8O.pdb.gz",
+                              "examples/entries/2XHE.pdb.gz", "examples/entries/1hpv.pdb",
+                              "tests/data/mmcif/1LCD.cif.gz", "tests/data/mmcif/4CUP.cif.gz",
+                              "tests/data/mmcif/7CFN.cif.gz", "tests/data/mmcif/2OFG.cif.gz"}) {
+        paths += source_dir() + "/" + entry + "\n";
+    }
+    const std::string list = dir.write("l.txt", paths);
+    std::size_t field_rings = 0;
+    for (const char* type : {"--cyclohexane", "--cyclopentane", "--benzene"}) {
+        SCOPED_TRACE(type);
+        const std::vector<Row> automatic =
+            tsv_rows(run_ringconf({type, "-d", "-i", list, "-f", "tsv"}).out);
+        const std::vector<Row> positional =
+            tsv_rows(run_ringconf({type, "-d", "-i", list, "-f", "tsv", "--order=positional"}).out);
+        ASSERT_EQ(automatic.size(), positional.size());
+        ASSERT_GT(automatic.size(), 100u);
+        std::size_t b_dna = 0, south = 0;
+        for (std::size_t k = 0; k < automatic.size(); ++k) {
+            const Row& a = automatic[k];
+            const Row& p = positional[k];
+            ASSERT_EQ(a.size(), p.size());
+            if (a[1] != "ok") continue;
+            EXPECT_EQ(a[8], p[8]) << a[0] << " " << a[2] << " " << a[4];   // rules' label
+            EXPECT_EQ(a[10], p[10]) << a[0] << " " << a[2] << " " << a[4];  // Q
+            EXPECT_EQ(code_class(a[descriptor]), code_class(p[descriptor]))
+                << a[0] << " " << a[2] << " " << a[4] << ": " << p[descriptor] << " -> "
+                << a[descriptor];
+            EXPECT_EQ(p[numbering], "positional");
+            if (a[numbering] != "positional") ++field_rings;
+            if (a[numbering] == "nucleotide" && a[0].find("1LCD") != std::string::npos) {
+                ++b_dna;
+                EXPECT_NE(a[pucker], "C3'-endo");
+                const double phase = std::stod(a[P]);
+                if (phase >= 72.0 && phase < 180.0) ++south;
+            }
+        }
+        if (std::string(type) == "--cyclopentane") {
+            EXPECT_EQ(b_dna, 66u);
+            EXPECT_GE(south, 60u);
+        }
+    }
+    // The NAG sugars of 7DDO (six-rings of --cyclohexane and --benzene alike)
+    // and the DNA of 1LCD.
+    EXPECT_EQ(field_rings, 4u + 4u + 66u);
+}
+
+}  // namespace

@@ -25,8 +25,8 @@ using Args = std::vector<std::string>;
 using Row = std::vector<std::string>;
 
 // Column numbers of the table.
-constexpr std::size_t descriptor = 9, theta = 11, phi = 12, atoms = 15, numbering = 16, P = 17,
-                      tm = 18, pucker = 19;
+constexpr std::size_t descriptor = 9, theta = 11, phi = 12, atoms = 15, numbering = 18, P = 19,
+                      tm = 20, pucker = 21;
 
 std::vector<Row> tsv_rows(const std::string& tsv) {
     std::vector<Row> rows;

@@ -93,7 +93,7 @@ TEST(Detect, NameListPinsARingAndWaterIsNotSearched) {
     EXPECT_EQ(rows[0][15], "O5 C1 C2 C3 C4 C5");
     EXPECT_EQ(rows[0][9], "4C1");
     EXPECT_EQ(rows[0][11], "0.76");
-    EXPECT_EQ(rows[0][16], "carbohydrate");
+    EXPECT_EQ(rows[0][18], "carbohydrate");
     EXPECT_EQ(rows[1][1], "no_residue");
     EXPECT_EQ(pinned.err, water + ": no residue to search for rings\n");
     const Run_result listed = run_ringconf(
@@ -102,7 +102,7 @@ TEST(Detect, NameListPinsARingAndWaterIsNotSearched) {
     ASSERT_EQ(listed_rows.size(), 2u);
     EXPECT_EQ(listed_rows[0][9], "1C4");  // 4C1 numbered from the oxygen: theta -> 180 - theta
     EXPECT_EQ(listed_rows[0][11], "0.76");
-    EXPECT_EQ(listed_rows[0][16], "positional");
+    EXPECT_EQ(listed_rows[0][18], "positional");
 
     const Run_result found = run_ringconf({"--cyclohexane", "-d", "-i", list, "-l"});
     EXPECT_EQ(found.out,

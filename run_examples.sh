@@ -34,4 +34,7 @@ echo "== rings found without a name list: ringconf --cyclohexane --detect -s -i 
 ../build/ringconf --cyclohexane --detect -s -i inputs_entries.txt \
     -p ../build/plots/entries_cyclohexane_detected.svg
 echo
-echo "pictures of the puckering: build/plots/entries_cyclopentane.svg, build/plots/entries_cyclohexane_detected.svg"
+echo "== every ring of the entries, no list at all: ringconf -d -s entries"
+../build/ringconf -d -s entries -p ../build/plots/entries_detected.svg
+echo
+echo "pictures of the puckering: build/plots/entries_cyclopentane.svg, build/plots/entries_cyclohexane_detected.svg, build/plots/entries_detected.svg"

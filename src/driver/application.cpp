@@ -88,8 +88,10 @@ int Application::run() {
     std::size_t folders_told = 0;
     const auto tell_empty_folders = [&](std::uint64_t up_to) {
         const auto& folders = inputs.empty_folders();
-        for (; folders_told < folders.size() && folders[folders_told].after <= up_to; ++folders_told)
+        for (; folders_told < folders.size() && folders[folders_told].after <= up_to;
+             ++folders_told) {
             write_empty_folder(err, folders[folders_told].folder);
+        }
     };
     analyse_list(inputs, jobs, setup, [&](const std::string& path, const File_outcome& outcome) {
         tell_empty_folders(handed++);

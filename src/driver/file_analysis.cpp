@@ -34,7 +34,8 @@ void describe_ring(Ring_type type, Order_rule order, Ring_result& ring) {
     ring.descriptor_class = conformation_of_label(descriptor_class(ring.descriptor));
 }
 
-File_analyser::File_analyser(const Analysis_setup& setup_) : setup(setup_), settings(setup.settings) {
+File_analyser::File_analyser(const Analysis_setup& setup_)
+    : setup(setup_), settings(setup.settings) {
     residue_interest.set_residue_names(*setup.names);
     residue_rows.set_residue_names(*setup.names);
 }

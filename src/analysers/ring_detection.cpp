@@ -106,9 +106,13 @@ std::optional<Unbonded_pair> first_unbonded_pair(const Detection_atom* ring_atom
 
 bool Ring_finder::find(const Detection_atom* atoms, std::size_t count, std::size_t ring_size,
                        std::vector<Detected_ring>& out) {
+    stopped_ = false;
     if (ring_size < 3 || ring_size > 6) return false;
     if (count >= std::numeric_limits<std::uint32_t>::max()) return false;
     if (count < ring_size) return true;
+    steps_ = 0;
+    step_limit_ = max_steps(count);
+    first_new_ = out.size();
 
     // The atoms that can bond, and the altloc letters among them (letters of
     // atoms without bonds would only add conformers of the blank atoms).
@@ -157,6 +161,10 @@ bool Ring_finder::find(const Detection_atom* atoms, std::size_t count, std::size
             search_conformer(atoms, letters_[k], k == 0, ring_size, out);
     }
 
+    if (stopped_) {
+        out.resize(first_new);
+        return true;
+    }
     if (out.size() - first_new > 1) {
         std::sort(out.begin() + static_cast<std::ptrdiff_t>(first_new), out.end(),
                   [](const Detected_ring& a, const Detected_ring& b) {
@@ -282,7 +290,7 @@ void Ring_finder::search_small(std::uint64_t conformer, char letter, bool first_
         }
     }
 
-    for (std::uint64_t starts = core; starts != 0; starts &= starts - 1) {
+    for (std::uint64_t starts = core; starts != 0 && !stopped_; starts &= starts - 1) {
         const unsigned start = lowest(starts);
         allowed_ = core & above(start);
         // Its ring leaves the start by two neighbours above it.
@@ -297,6 +305,7 @@ void Ring_finder::search_small(std::uint64_t conformer, char letter, bool first_
 void Ring_finder::extend_small(std::size_t depth, std::uint64_t path, std::size_t ring_size,
                                char letter, bool first_conformer,
                                std::vector<Detected_ring>& out) {
+    if (!step(out)) return;
     const unsigned start = path_[0];
     const unsigned last = path_[depth - 1];
     const bool closing = depth + 1 == ring_size;
@@ -308,7 +317,7 @@ void Ring_finder::extend_small(std::size_t depth, std::uint64_t path, std::size_
         candidates &= near_[start] & above(path_[1]);
         forbidden &= ~bit(start);
     }
-    for (; candidates != 0; candidates &= candidates - 1) {
+    for (; candidates != 0 && !stopped_; candidates &= candidates - 1) {
         const unsigned w = lowest(candidates);
         if ((near_[w] & forbidden) != 0) continue;
         path_[depth] = w;
@@ -344,11 +353,12 @@ void Ring_finder::search_conformer(const Detection_atom* atoms, char letter, boo
 
     bonds_.clear();
     collect_bonds_grid(atoms);
+    if (stopped_) return;
     build_adjacency();
     if (!find_cycle_core()) return;
 
     const auto n = static_cast<std::uint32_t>(members_.size());
-    for (std::uint32_t start = 0; start < n; ++start) {
+    for (std::uint32_t start = 0; start < n && !stopped_; ++start) {
         if (!in_core_[start]) continue;
         path_[0] = start;
         extend(1, ring_size, atoms, letter, first_conformer, out);
@@ -356,6 +366,7 @@ void Ring_finder::search_conformer(const Detection_atom* atoms, char letter, boo
 }
 
 void Ring_finder::test_pair(const Detection_atom* atoms, std::uint32_t a, std::uint32_t b) {
+    if (++steps_ > step_limit_) stopped_ = true;
     const std::uint32_t ia = members_[a];
     const std::uint32_t ib = members_[b];
     if (within_bond_length(radius_[ia], radius_[ib], atoms[ia].position, atoms[ib].position))
@@ -400,7 +411,7 @@ void Ring_finder::collect_bonds_grid(const Detection_atom* atoms) {
     constexpr int row_dy[rows] = {1, -1, 0, 1};
     std::array<std::size_t, rows> cursor{};
     const std::size_t total = cell_of_.size();
-    for (std::size_t begin = 0; begin < total;) {
+    for (std::size_t begin = 0; begin < total && !stopped_;) {
         const std::uint64_t key = cell_of_[begin].first;
         std::size_t end = begin + 1;
         while (end < total && cell_of_[end].first == key) ++end;
@@ -411,7 +422,7 @@ void Ring_finder::collect_bonds_grid(const Detection_atom* atoms) {
         // The cell itself and the next one of its row.
         std::size_t next_end = end;
         while (cz < field && next_end < total && cell_of_[next_end].first == key + 1) ++next_end;
-        for (std::size_t i = begin; i < end; ++i)
+        for (std::size_t i = begin; i < end && !stopped_; ++i)
             for (std::size_t j = i + 1; j < next_end; ++j)
                 test_pair(atoms, cell_of_[i].second, cell_of_[j].second);
 
@@ -426,7 +437,7 @@ void Ring_finder::collect_bonds_grid(const Detection_atom* atoms) {
             const std::uint64_t last = row(std::min<std::int64_t>(cz + 1, field));
             std::size_t& at = cursor[static_cast<std::size_t>(r)];
             while (at < total && cell_of_[at].first < first) ++at;
-            for (std::size_t j = at; j < total && cell_of_[j].first <= last; ++j)
+            for (std::size_t j = at; j < total && cell_of_[j].first <= last && !stopped_; ++j)
                 for (std::size_t i = begin; i < end; ++i)
                     test_pair(atoms, cell_of_[i].second, cell_of_[j].second);
         }
@@ -491,7 +502,8 @@ void Ring_finder::extend(std::size_t depth, std::size_t ring_size, const Detecti
     const std::uint32_t start = path_[0];
     const std::uint32_t last = path_[depth - 1];
     const bool closing = depth + 1 == ring_size;
-    for (std::uint32_t e = offsets_[last]; e < offsets_[last + 1]; ++e) {
+    if (!step(out)) return;
+    for (std::uint32_t e = offsets_[last]; e < offsets_[last + 1] && !stopped_; ++e) {
         const std::uint32_t w = neighbours_[e];
         if (w <= start || !in_core_[w]) continue;
         if (closing && w < path_[1]) continue;

@@ -129,6 +129,8 @@ void File_analyser::read_every_residue(File_outcome& outcome) {
     }
     while (reader.next(atom, problem)) {
         note_problem(outcome, problem, atom);
+        // A model's residues are finished as the next model starts.
+        if (residues.starts_new_model(atom)) residues.finish(outcome.rings, finder);
         residues.add(atom);
     }
     note_end(outcome);

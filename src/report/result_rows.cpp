@@ -74,6 +74,8 @@ std::string_view status_name(Ring_status status) {
             return "atom_twice";
         case Ring_status::missing_atoms:
             return "missing_atoms";
+        case Ring_status::too_many_rings:
+            return "too_many_rings";
         case Ring_status::ok:
             break;
     }

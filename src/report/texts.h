@@ -28,6 +28,9 @@ constexpr const char* summary_rule = "-------";
 constexpr const char* total = "TOTAL: ";
 // Every-residue mode: a file none of whose residues the name list names.
 constexpr const char* no_residue = ": no residue from the name list";
+// Detection: a residue whose ring search passed its bounds.
+constexpr const char* too_many_rings =
+    "too many rings: the search stopped (over 10000 rings, or too many bonds and paths)";
 // Detection: a file without any residue to search (water only, or none).
 constexpr const char* no_residue_to_search = ": no residue to search for rings";
 

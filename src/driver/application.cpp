@@ -46,7 +46,8 @@ int Application::run() {
         write_list_open_error(err, options.name_list, true);
         return 1;
     }
-    write_name_list_problems(err, options.name_list, names.problems, size);
+    const bool new_mode = settings.every_residue || settings.detect || settings.format != Format::text;
+    write_name_list_problems(err, options.name_list, names.problems, size, new_mode);
 
     if (!options.plot.empty()) {
         if (const auto problem = check_plot_path(options.plot)) {
@@ -67,10 +68,14 @@ int Application::run() {
     const Analysis_setup setup{settings.ring_type, &names.table, settings.every_residue,
                                settings.detect};
     const unsigned jobs = options.jobs > 0 ? options.jobs : available_processors();
-    analyse_list(list, jobs, setup, [&](const std::string& path, const File_outcome& outcome) {
-        report->add_file(path, outcome);
-        if (plot) plot->add(outcome);
-    });
+    analyse_list(list, options.input_list, jobs, setup,
+                 [&](const std::string& path, const File_outcome& outcome) {
+                     report->add_file(path, outcome);
+                     if (plot) plot->add(outcome);
+                     // Once standard output cannot be written, the run ends.
+                     return !out.bad();
+                 });
+    if (out.bad()) return 1;
     report->finish();
     if (plot) {
         if (const auto problem = plot->write(options.plot)) {

@@ -5,6 +5,7 @@
 #include "analysers/ligand_assignment.h"
 #include "analysers/puckering.h"
 #include "analysers/residue_rings.h"
+#include "readers/file_kind.h"
 
 namespace {
 
@@ -35,6 +36,11 @@ File_analyser::File_analyser(const Analysis_setup& setup_) : setup(setup_) {
 
 File_outcome File_analyser::analyse(const std::string& path) {
     File_outcome outcome;
+    if (is_device(path)) {
+        outcome.status = File_status::cannot_open;
+        outcome.diagnostics.push_back({Diagnostic_kind::not_regular_file, 0, {}});
+        return outcome;
+    }
     if (!reader.open(path)) {
         outcome.status = File_status::cannot_open;
         outcome.diagnostics.push_back({Diagnostic_kind::cannot_open, 0, {}});
@@ -142,4 +148,11 @@ void File_analyser::read_every_residue(File_outcome& outcome) {
     for (Ring_result& ring : outcome.rings) {
         if (ring.status == Ring_status::ok) describe_ring(setup.ring_type, ring);
     }
+}
+
+File_outcome too_long_line_outcome(const std::string& list_path, std::uint64_t line) {
+    File_outcome outcome;
+    outcome.status = File_status::cannot_open;
+    outcome.diagnostics.push_back({Diagnostic_kind::list_line_too_long, line, list_path});
+    return outcome;
 }

@@ -1,5 +1,7 @@
 #include "driver/parallel_run.h"
 
+#include "readers/list_file.h"
+
 #include <sched.h>
 #include <sys/stat.h>
 
@@ -121,11 +123,17 @@ private:
         std::unique_ptr<Job> job = std::move(jobs.front());
         jobs.pop_front();
         lock.unlock();
-        sink(job->path, job->outcome);
+        if (!ended && !sink(job->path, job->outcome)) ended = true;
         job.reset();
         lock.lock();
         return true;
     }
+
+public:
+    // Whether the sink has ended the run.
+    bool has_ended() const { return ended; }
+
+private:
 
     std::size_t limit;
     File_analyser& helper;
@@ -139,6 +147,8 @@ private:
     std::deque<std::unique_ptr<Job>> jobs;
     std::deque<Job*> pending;
     bool closed = false;
+    // Set by the calling thread only (the sink runs on it).
+    bool ended = false;
 };
 
 }  // namespace
@@ -153,12 +163,24 @@ unsigned available_processors() {
     return hardware > 0 ? hardware : 1;
 }
 
-void analyse_list(std::istream& list, unsigned jobs, const Analysis_setup& setup,
-                  const Outcome_sink& sink) {
+void analyse_list(std::istream& list, const std::string& list_path, unsigned jobs,
+                  const Analysis_setup& setup, const Outcome_sink& sink) {
     File_analyser here(setup);
     std::string path;
+    std::uint64_t number = 0;
+    List_line read = List_line::end;
+    const auto next_line = [&] {
+        read = read_list_line(list, path);
+        ++number;
+        return read != List_line::end;
+    };
     if (jobs <= 1) {
-        while (std::getline(list, path)) sink(path, here.analyse(path));
+        while (next_line()) {
+            const File_outcome outcome = read == List_line::too_long
+                                             ? too_long_line_outcome(list_path, number)
+                                             : here.analyse(path);
+            if (!sink(path, outcome)) return;
+        }
         return;
     }
 
@@ -172,8 +194,11 @@ void analyse_list(std::istream& list, unsigned jobs, const Analysis_setup& setup
             queue.finished(job);
         }
     };
-    while (std::getline(list, path)) {
-        if (readable_concurrently(path)) {
+    while (!queue.has_ended() && next_line()) {
+        if (read == List_line::too_long) {
+            queue.drain(sink);
+            if (queue.has_ended() || !sink(path, too_long_line_outcome(list_path, number))) break;
+        } else if (readable_concurrently(path)) {
             // A worker more starts only when a file finds none free: short
             // lists and files too small to keep several busy start few.
             if (workers.empty()) workers.emplace_back(worker);
@@ -182,7 +207,7 @@ void analyse_list(std::istream& list, unsigned jobs, const Analysis_setup& setup
             }
         } else {
             queue.drain(sink);
-            sink(path, here.analyse(path));
+            if (queue.has_ended() || !sink(path, here.analyse(path))) break;
         }
     }
     queue.drain(sink);

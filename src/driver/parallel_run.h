@@ -9,8 +9,9 @@
 #include "model/file_outcome.h"
 
 // Called once per input-list line, on the calling thread, strictly in
-// input-list order.
-using Outcome_sink = std::function<void(const std::string& path, const File_outcome& outcome)>;
+// input-list order. Returns false to end the run: no later outcome is
+// handed over (standard output cannot be written, say).
+using Outcome_sink = std::function<bool(const std::string& path, const File_outcome& outcome)>;
 
 // Analyses the file of every line of the input list with `jobs` threads
 // (1: all on the calling thread) and hands each outcome to the sink as soon
@@ -18,8 +19,10 @@ using Outcome_sink = std::function<void(const std::string& path, const File_outc
 // flight. A path that is not a regular file (a FIFO, a device, standard
 // input) is read only after every earlier file is done, never beside
 // another one.
-void analyse_list(std::istream& list, unsigned jobs, const Analysis_setup& setup,
-                  const Outcome_sink& sink);
+// A line longer than a path may be is handed over as a file that cannot
+// be opened (too_long_line_outcome), in its place.
+void analyse_list(std::istream& list, const std::string& list_path, unsigned jobs,
+                  const Analysis_setup& setup, const Outcome_sink& sink);
 
 // The number of processors this process may run on (at least 1).
 unsigned available_processors();

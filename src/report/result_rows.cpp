@@ -34,7 +34,12 @@ std::string failure_message(const std::string& path, const File_outcome& outcome
     std::string reason;
     if (outcome.status == File_status::no_residue) reason = texts::no_residue + 2;
     for (const Diagnostic& d : outcome.diagnostics) {
-        if (names_the_file(d) && d.kind != Diagnostic_kind::cannot_open) {
+        if (d.kind == Diagnostic_kind::not_regular_file) {
+            reason = texts::not_regular_file + 2;
+        } else if (d.kind == Diagnostic_kind::list_line_too_long) {
+            const std::string text = diagnostic_text(path, d);
+            reason = text.substr(d.text.size() + 2);
+        } else if (names_the_file(d) && d.kind != Diagnostic_kind::cannot_open) {
             damage = diagnostic_text(path, d).substr(path.size() + 2);
         } else if (!is_record_message(d)) {
             reason = diagnostic_text(path, d);

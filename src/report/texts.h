@@ -14,6 +14,8 @@ constexpr const char* bad_coordinates = ": Error while reading coordinates!";
 constexpr const char* could_not_open = "Could not open file ";
 constexpr const char* could_not_open_end = "...";
 constexpr const char* input_list_error = "Error while opening file ";
+// Every mode but the original text report: a device as a structure file.
+constexpr const char* not_regular_file = ": not a regular file";
 constexpr const char* gzip_damaged = ": damaged gzip data, reading stopped after line ";
 constexpr const char* mmcif_damaged = ": damaged mmCIF data, reading stopped at line ";
 constexpr const char* mmcif_without_coordinates = ": mmCIF file without atom coordinates";

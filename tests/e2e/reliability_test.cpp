@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -93,4 +95,118 @@ TEST(Reliability, ARingSearchPastItsBoundIsTooManyRings) {
     EXPECT_EQ(count_of(tsv.out, "\n"), 2u);
     EXPECT_EQ(tsv.err, piled + " A/BNZ 1: too many rings: the search stopped (over 10000 rings, "
                                "or too many bonds and paths)\n");
+}
+
+namespace {
+
+// Runs a shell command line, the program as "$R", in `cwd`.
+Run_result shell(const std::string& command, const std::string& cwd) {
+    return run_program("/bin/sh", "sh", {"-c", "R='" + ringconf_binary() + "'; " + command}, cwd,
+                       false);
+}
+
+std::string examples() { return testing_support::source_dir() + "/examples"; }
+
+const std::string cyclohexane_run =
+    "--cyclohexane -i inputs_cyclohexane.txt -n names_cyclohexane.txt";
+
+bool exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
+
+}  // namespace
+
+// A full disk, a closed descriptor: one message and status 1 in every mode
+// (the original text report included), never a silent success.
+TEST(Reliability, WriteErrorsOnStandardOutputEndTheRunWithStatus1) {
+    if (!exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    const std::string full = "ringconf: error writing standard output: No space left on device\n";
+    for (const std::string& args :
+         {cyclohexane_run, cyclohexane_run + " -f tsv", cyclohexane_run + " -e -f json",
+          cyclohexane_run + " -s", std::string("-h"), std::string("-V"), std::string("--bogus")}) {
+        SCOPED_TRACE(args);
+        const Run_result run = shell("\"$R\" " + args + " >/dev/full", examples());
+        EXPECT_EQ(run.status, 1);
+        ASSERT_GE(run.err.size(), full.size());
+        EXPECT_EQ(run.err.substr(run.err.size() - full.size()), full);
+    }
+    const Run_result closed = shell("\"$R\" " + cyclohexane_run + " >&-", examples());
+    EXPECT_EQ(closed.status, 1);
+    EXPECT_NE(closed.err.find("ringconf: error writing standard output: Bad file descriptor\n"),
+              std::string::npos)
+        << closed.err;
+}
+
+// A reader that goes away: SIGPIPE ends the run as ever; with SIGPIPE
+// ignored the run ends quietly with status 1.
+TEST(Reliability, AClosedPipeEndsTheRunQuietly) {
+    Temp_dir dir;
+    std::string list;
+    for (int k = 0; k < 5000; ++k) list += examples() + "/pdb/small02.pdb\n";
+    const std::string path = dir.write("list.txt", list);
+    const std::string run = "\"$R\" --cyclohexane -n " + examples() +
+                            "/names_cyclohexane.txt -f tsv -i " + path;
+    const Run_result ignored = shell(
+        "trap '' PIPE; { " + run + "; echo \"status $?\" >&2; } | head -c 1 >/dev/null", "");
+    EXPECT_EQ(ignored.err, "status 1\n");
+    const Run_result killed =
+        shell("{ " + run + "; echo \"status $?\" >&2; } | head -c 1 >/dev/null", "");
+    EXPECT_EQ(killed.err, "status 141\n");
+}
+
+// An input-list line longer than a path is skipped with a message naming
+// the line, and the run goes on; the original text report gives it the
+// could-not-open message. A name-list line likewise.
+TEST(Reliability, OverLongListLinesAreSkippedAndNamed) {
+    Temp_dir dir;
+    const std::string small = examples() + "/pdb/small02.pdb";
+    const std::string names = examples() + "/names_cyclohexane.txt";
+    const std::string long_line(5000, 'x');
+    const std::string list = dir.write("list.txt", small + "\n" + long_line + "\n" + small + "\n");
+
+    const Run_result tsv = run_ringconf({"--cyclohexane", "-i", list, "-n", names, "-f", "tsv"});
+    EXPECT_EQ(tsv.status, 0);
+    EXPECT_EQ(tsv.err, list + ": line 2 is longer than 4096 bytes\n");
+    EXPECT_NE(tsv.out.find("\n" + long_line.substr(0, 4096) +
+                           "\tcannot_open\t\t\t\t\t\t\t\t\t\t\t\t\tline 2 is longer than 4096 bytes\t\n"),
+              std::string::npos);
+    EXPECT_EQ(count_of(tsv.out, small + "\tok\t"), 2u);
+
+    const Run_result text = run_ringconf({"--cyclohexane", "-i", list, "-n", names, "-l"});
+    EXPECT_EQ(text.status, 0);
+    EXPECT_EQ(text.err, "Could not open file " + long_line.substr(0, 4096) + "...\n");
+    EXPECT_EQ(text.out, long_line.substr(0, 4096) +
+                            ": ommited\nsmall02.pdb: UNDEFINIED\nsmall02.pdb: UNDEFINIED\n");
+
+    const std::string long_names =
+        dir.write("names.txt", "336 C1 N12 C9 C6 C4 C13\n336" + std::string(3000, ' ') +
+                                   std::string(2000, 'A') + " B\n");
+    const Run_result names_tsv = run_ringconf(
+        {"--cyclohexane", "-i", list, "-n", long_names, "-f", "tsv", "-s"});
+    EXPECT_EQ(names_tsv.status, 0);
+    EXPECT_EQ(names_tsv.err.find(long_names + ": line 2 is longer than 4096 bytes\n"), 0u)
+        << names_tsv.err;
+}
+
+// A device is never read as a structure file (its data need not end); a
+// FIFO is, as a decompressor piped in.
+TEST(Reliability, DevicesAreRefusedAndFifosRead) {
+    Temp_dir dir;
+    const std::string small = examples() + "/pdb/small02.pdb";
+    const std::string names = examples() + "/names_cyclohexane.txt";
+    const std::string list = dir.write("list.txt", "/dev/zero\n" + small + "\n");
+    const Run_result tsv = run_ringconf({"--cyclohexane", "-i", list, "-n", names, "-f", "tsv", "-l"});
+    EXPECT_EQ(tsv.status, 0);
+    EXPECT_EQ(tsv.err, "/dev/zero: not a regular file\n");
+    EXPECT_NE(tsv.out.find("/dev/zero\tcannot_open\t"), std::string::npos);
+    const Run_result text = run_ringconf({"--cyclohexane", "-i", list, "-n", names, "-l"});
+    EXPECT_EQ(text.err, "Could not open file /dev/zero...\n");
+    EXPECT_EQ(text.out, "/dev/zero: ommited\nsmall02.pdb: UNDEFINIED\n");
+
+    const std::string fifo = dir.file("piped.pdb");
+    const std::string fifo_list = dir.write("fifo_list.txt", fifo + "\n");
+    const Run_result piped = shell("mkfifo '" + fifo + "' && { cat '" + small + "' > '" + fifo +
+                                       "' & } && \"$R\" --cyclohexane -l -n '" + names + "' -i '" +
+                                       fifo_list + "'",
+                                   "");
+    EXPECT_EQ(piped.status, 0);
+    EXPECT_EQ(piped.out, "piped.pdb: UNDEFINIED\n");
 }

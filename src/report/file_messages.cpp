@@ -11,7 +11,7 @@ void write_file_messages(std::ostream& err, const std::string& path, const File_
         err << diagnostic_text(path, d) << std::endl;
     }
     if (outcome.status == File_status::no_residue) {
-        err << path << (detect ? texts::no_residue_to_search : texts::no_residue) << std::endl;
+        err << path << no_residue_text(detect) << std::endl;
     }
     for (const Ring_result& ring : outcome.rings) {
         if (ring.status == Ring_status::ok && !ring.unbonded) continue;
@@ -21,4 +21,8 @@ void write_file_messages(std::ostream& err, const std::string& path, const File_
         err << ": " << (ring.status == Ring_status::ok ? unbonded_text(ring) : ring_failure_text(ring))
             << std::endl;
     }
+}
+
+const char* no_residue_text(bool detect) {
+    return detect ? texts::no_residue_to_search : texts::no_residue;
 }

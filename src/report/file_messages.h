@@ -15,4 +15,9 @@
 void write_file_messages(std::ostream& err, const std::string& path, const File_outcome& outcome,
                          bool every_residue, bool detect);
 
+// The message of a file without a residue to analyse, from its ": ": "no
+// residue from the name list", or with detection "no residue to search
+// for rings".
+const char* no_residue_text(bool detect);
+
 #endif

@@ -45,7 +45,7 @@ void Machine_report::add_file(const std::string& path, const File_outcome& outco
     summary.add(outcome);
     if (!settings.show_list) return;
     rows.clear();
-    append_rows(path, outcome, rows);
+    append_rows(path, outcome, settings.detect, rows);
     for (const Result_row& row : rows) write_row(row);
 }
 

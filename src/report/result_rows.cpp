@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "report/diagnostic_text.h"
+#include "report/file_messages.h"
 #include "report/residue_label.h"
 #include "report/texts.h"
 
@@ -29,10 +30,10 @@ std::string fixed(double value, int decimals, bool wraps_at_360 = false) {
 
 // The message of a file that gave no ring: the text report's message of
 // why, without the path (the file column holds it).
-std::string failure_message(const std::string& path, const File_outcome& outcome) {
+std::string failure_message(const std::string& path, const File_outcome& outcome, bool detect) {
     std::string damage;
     std::string reason;
-    if (outcome.status == File_status::no_residue) reason = texts::no_residue + 2;
+    if (outcome.status == File_status::no_residue) reason = no_residue_text(detect) + 2;
     for (const Diagnostic& d : outcome.diagnostics) {
         if (d.kind == Diagnostic_kind::not_regular_file) {
             reason = texts::not_regular_file + 2;
@@ -87,7 +88,7 @@ std::string_view status_name(Ring_status status) {
     return "ok";
 }
 
-void append_rows(const std::string& path, const File_outcome& outcome,
+void append_rows(const std::string& path, const File_outcome& outcome, bool detect,
                  std::vector<Result_row>& rows) {
     const auto at = [](Result_row& row, Column c) -> std::string& {
         return row[static_cast<std::size_t>(c)];
@@ -96,7 +97,7 @@ void append_rows(const std::string& path, const File_outcome& outcome,
         Result_row row;
         at(row, Column::file) = path;
         at(row, Column::status) = status_name(outcome.status, outcome.damaged);
-        at(row, Column::message) = failure_message(path, outcome);
+        at(row, Column::message) = failure_message(path, outcome, detect);
         rows.push_back(std::move(row));
         return;
     }

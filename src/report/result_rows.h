@@ -47,7 +47,9 @@ constexpr bool is_numeric(Column c) {
 using Result_row = std::array<std::string, column_count>;
 
 // Appends the rows of one input-list line's outcome.
-void append_rows(const std::string& path, const File_outcome& outcome,
+// `detect`: the rings were searched for (the message of a file without a
+// residue says so).
+void append_rows(const std::string& path, const File_outcome& outcome, bool detect,
                  std::vector<Result_row>& rows);
 
 // The status column's word for a file status.

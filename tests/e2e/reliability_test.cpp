@@ -210,3 +210,18 @@ TEST(Reliability, DevicesAreRefusedAndFifosRead) {
     EXPECT_EQ(piped.status, 0);
     EXPECT_EQ(piped.out, "piped.pdb: UNDEFINIED\n");
 }
+
+// A water-only file with detection: the row and standard error give the
+// same reason.
+TEST(Reliability, AWaterOnlyFileHasOneMessageOnBothStreams) {
+    Temp_dir dir;
+    const std::string water = dir.write(
+        "water.pdb", ring_fixtures::hetatm(1, " O  ", "HOH", {0, 0, 0}));
+    const std::string list = dir.write("list.txt", water + "\n");
+    for (const std::string format : {"tsv", "json"}) {
+        const Run_result run = run_ringconf({"--benzene", "-d", "-i", list, "-f", format});
+        EXPECT_EQ(run.err, water + ": no residue to search for rings\n");
+        EXPECT_NE(run.out.find("no residue to search for rings"), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find("name list"), std::string::npos) << run.out;
+    }
+}

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -224,4 +225,50 @@ TEST(Reliability, AWaterOnlyFileHasOneMessageOnBothStreams) {
         EXPECT_NE(run.out.find("no residue to search for rings"), std::string::npos) << run.out;
         EXPECT_EQ(run.out.find("name list"), std::string::npos) << run.out;
     }
+}
+
+// The plot goes only to a new or a regular file. A symbolic link is
+// followed (the file it leads to is replaced, the link stays); a folder, a
+// device (here through a link), a FIFO or a socket is an error before the
+// run, and nothing is touched.
+TEST(Reliability, ThePlotReplacesOnlyARegularFile) {
+    Temp_dir dir;
+    const std::string run = "\"$R\" " + cyclohexane_run + " -l -p ";
+    const std::string target = dir.write("target.svg", "old");
+    ASSERT_EQ(::symlink("target.svg", dir.file("link.svg").c_str()), 0);
+    ASSERT_EQ(::symlink("link.svg", dir.file("link2.svg").c_str()), 0);
+    const Run_result linked = shell(run + "'" + dir.file("link2.svg") + "'", examples());
+    EXPECT_EQ(linked.status, 0) << linked.err;
+    EXPECT_EQ(read_file(target).compare(0, 5, "<?xml"), 0);
+    char link[64] = {};
+    ASSERT_GT(::readlink(dir.file("link2.svg").c_str(), link, sizeof link - 1), 0);
+    EXPECT_EQ(std::string(link), "link.svg");
+
+    ASSERT_EQ(::symlink("/dev/null", dir.file("device.svg").c_str()), 0);
+    ASSERT_EQ(::mkfifo(dir.file("fifo.svg").c_str(), 0644), 0);
+    dir.make_dir("folder.svg");
+    const struct {
+        std::string name;
+        std::string reason;
+    } cases[] = {
+        {"device.svg", "not a regular file"},
+        {"fifo.svg", "not a regular file"},
+        {"folder.svg", "Is a directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.file(c.name);
+        const Run_result refused = shell(run + "'" + path + "'", examples());
+        EXPECT_EQ(refused.status, 1);
+        EXPECT_EQ(refused.out, "");
+        EXPECT_EQ(refused.err, "ringconf: cannot write the plot " + path + ": " + c.reason + "\n");
+    }
+    struct stat info {};
+    ASSERT_EQ(::stat("/dev/null", &info), 0);
+    EXPECT_TRUE(S_ISCHR(info.st_mode));
+    ASSERT_EQ(::lstat(dir.file("fifo.svg").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    // Nothing but the files made here.
+    const Run_result listing = shell("ls -A '" + dir.path() + "'", "");
+    EXPECT_EQ(listing.out, "device.svg\nfifo.svg\nfolder.svg\nlink.svg\nlink2.svg\ntarget.svg\n");
 }

@@ -272,3 +272,40 @@ TEST(Reliability, ThePlotReplacesOnlyARegularFile) {
     const Run_result listing = shell("ls -A '" + dir.path() + "'", "");
     EXPECT_EQ(listing.out, "device.svg\nfifo.svg\nfolder.svg\nlink.svg\nlink2.svg\ntarget.svg\n");
 }
+
+// SIGINT or SIGTERM while a FIFO that never ends is read: in TSV and JSON
+// the rows of every file finished before are written, in order, the JSON
+// document closed, and the run ends with 128 + the signal; the text report
+// keeps the signal's own action.
+TEST(Reliability, AnInterruptWritesTheFinishedRowsAndEnds) {
+    Temp_dir dir;
+    const std::string small = examples() + "/pdb/small02.pdb";
+    const std::string fifo = dir.file("stuck.pdb");
+    const std::string list =
+        dir.write("list.txt", small + "\n" + small + "\n" + fifo + "\n" + small + "\n");
+    const auto interrupted = [&](const std::string& args, const std::string& signal) {
+        // The FIFO's writer holds it open without writing, for a while.
+        return shell("set -m 2>/dev/null; mkfifo '" + fifo + "'; sleep 20 > '" + fifo +
+                         "' & W=$!; \"$R\" --cyclohexane -n names_cyclohexane.txt -i '" + list +
+                         "' " + args + " > '" + dir.file("out") + "' & P=$!; sleep 0.5; kill -" +
+                         signal + " $P; wait $P; echo \"status $?\"; kill $W; rm -f '" + fifo + "'",
+                     examples());
+    };
+    const Run_result tsv = interrupted("-f tsv -j 4", "TERM");
+    EXPECT_EQ(tsv.out, "status 143\n");
+    const std::string rows = read_file(dir.file("out"));
+    EXPECT_EQ(count_of(rows, "\n"), 3u) << rows;
+    EXPECT_EQ(count_of(rows, small + "\tok\t"), 2u) << rows;
+
+    const Run_result json = interrupted("-f json -j 1", "INT");
+    EXPECT_EQ(json.out, "status 130\n");
+    const std::string document = read_file(dir.file("out"));
+    EXPECT_EQ(count_of(document, "\"status\": \"ok\""), 2u) << document;
+    const std::string end = "\"UNDEFINIED\": 2}, \"total\": 2}}\n";
+    ASSERT_GE(document.size(), end.size());
+    EXPECT_EQ(document.substr(document.size() - end.size()), end) << document;
+
+    const Run_result text = interrupted("-l", "TERM");
+    EXPECT_EQ(text.out, "status 143\n");
+    EXPECT_EQ(read_file(dir.file("out")), "");
+}

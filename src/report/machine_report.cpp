@@ -44,9 +44,7 @@ void Machine_report::add_file(const std::string& path, const File_outcome& outco
     write_file_messages(err, path, outcome, settings.every_residue, settings.detect);
     summary.add(outcome);
     if (!settings.show_list) return;
-    rows.clear();
-    append_rows(path, outcome, settings.detect, rows);
-    for (const Result_row& row : rows) write_row(row);
+    append_rows(path, outcome, settings.detect, [this](const Result_row& row) { write_row(row); });
 }
 
 void Machine_report::finish() {

@@ -89,7 +89,7 @@ std::string_view status_name(Ring_status status) {
 }
 
 void append_rows(const std::string& path, const File_outcome& outcome, bool detect,
-                 std::vector<Result_row>& rows) {
+                 const std::function<void(const Result_row&)>& write) {
     const auto at = [](Result_row& row, Column c) -> std::string& {
         return row[static_cast<std::size_t>(c)];
     };
@@ -98,7 +98,7 @@ void append_rows(const std::string& path, const File_outcome& outcome, bool dete
         at(row, Column::file) = path;
         at(row, Column::status) = status_name(outcome.status, outcome.damaged);
         at(row, Column::message) = failure_message(path, outcome, detect);
-        rows.push_back(std::move(row));
+        write(row);
         return;
     }
     for (const Ring_result& ring : outcome.rings) {
@@ -114,7 +114,7 @@ void append_rows(const std::string& path, const File_outcome& outcome, bool dete
         at(row, Column::model) = std::to_string(ring.residue.model);
         if (ring.status != Ring_status::ok) {
             at(row, Column::message) = ring_failure_text(ring);
-            rows.push_back(std::move(row));
+            write(row);
             continue;
         }
         at(row, Column::conformation) = conformation_label(ring.conformation);
@@ -125,6 +125,6 @@ void append_rows(const std::string& path, const File_outcome& outcome, bool dete
         at(row, Column::max_dev) = fixed(ring.puckering.max_dev, 3);
         if (ring.unbonded) at(row, Column::message) = unbonded_text(ring);
         at(row, Column::atoms) = ring.atom_names;
-        rows.push_back(std::move(row));
+        write(row);
     }
 }

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,11 +47,12 @@ constexpr bool is_numeric(Column c) {
 // One row: each field's text, empty where the field has no value.
 using Result_row = std::array<std::string, column_count>;
 
-// Appends the rows of one input-list line's outcome.
-// `detect`: the rings were searched for (the message of a file without a
-// residue says so).
+// Hands the rows of one input-list line's outcome to `write`, one at a
+// time (a whole entry's rows are never all held at once). `detect`: the
+// rings were searched for (the message of a file without a residue says
+// so).
 void append_rows(const std::string& path, const File_outcome& outcome, bool detect,
-                 std::vector<Result_row>& rows);
+                 const std::function<void(const Result_row&)>& write);
 
 // The status column's word for a file status.
 std::string_view status_name(File_status status, bool damaged);

@@ -10,6 +10,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -212,14 +213,20 @@ void analyse_list(std::istream& list, const std::string& list_path, unsigned job
             queue.finished(job);
         }
     };
+    // A thread the system cannot start (no memory, a thread limit) is done
+    // without: with none at all the calling thread analyses every file.
+    const auto start_worker = [&] {
+        try {
+            workers.emplace_back(worker);
+        } catch (const std::system_error&) {
+        }
+    };
     while (!queue.has_ended() && next_line()) {
         if (read == List_line::line && readable_concurrently(path)) {
             // A worker more starts only when a file finds none free: short
             // lists and files too small to keep several busy start few.
-            if (workers.empty()) workers.emplace_back(worker);
-            if (queue.add(std::move(path)) && workers.size() < jobs) {
-                workers.emplace_back(worker);
-            }
+            if (workers.empty()) start_worker();
+            if (queue.add(std::move(path)) && workers.size() < jobs) start_worker();
         } else {
             queue.drain();
             if (queue.has_ended() || !hand_over(outcome_of_line())) break;

@@ -309,3 +309,37 @@ TEST(Reliability, AnInterruptWritesTheFinishedRowsAndEnds) {
     EXPECT_EQ(text.out, "status 143\n");
     EXPECT_EQ(read_file(dir.file("out")), "");
 }
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool under_sanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool under_sanitizer = true;
+#else
+constexpr bool under_sanitizer = false;
+#endif
+#else
+constexpr bool under_sanitizer = false;
+#endif
+
+// Memory that runs out (here a name list too large for the address space
+// allowed) ends the run with a message and status 1, never with a partial
+// report and status 0.
+TEST(Reliability, ExhaustedMemoryEndsTheRunWithStatus1) {
+    if (under_sanitizer) GTEST_SKIP() << "the sanitizers reserve more address space than allowed";
+    Temp_dir dir;
+    std::string names;
+    for (int v = 0; v < 100000; ++v) {
+        const std::string s = std::to_string(v);
+        names += "LIG A" + s + " B" + s + " C" + s + " D" + s + " E" + s + " F" + s + "\n";
+    }
+    const std::string names_path = dir.write("names.txt", names);
+    const std::string list = dir.write("list.txt", examples() + "/pdb/small02.pdb\n");
+    const std::string run = "\"$R\" --cyclohexane -j 1 -s -i '" + list + "' -n '" + names_path + "'";
+    const Run_result small = shell("ulimit -v 50000; " + run, "");
+    EXPECT_EQ(small.status, 1);
+    EXPECT_EQ(small.out, "");
+    EXPECT_EQ(small.err, "ringconf: out of memory\n");
+    // The same run with room enough.
+    EXPECT_EQ(shell(run, "").status, 0);
+}

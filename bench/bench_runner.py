@@ -501,9 +501,11 @@ class Bench:
                     base = peak
                     print("  %-10s %-24s %10d %10.3f %10d" % (label, name, peak, wall, rows))
                     continue
-                per_row = (peak - base) * 1024.0 / rows if rows > 0 else 0.0
-                print("  %-10s %-24s %10d %10.3f %10d %12.0f" % (label, name, peak, wall, rows,
-                                                                  per_row))
+                # Bytes per row only where the rows are many enough to tell.
+                per_row = ("%12.0f" % ((peak - base) * 1024.0 / rows) if rows >= 1000
+                           else "%12s" % "-")
+                print("  %-10s %-24s %10d %10.3f %10d %s" % (label, name, peak, wall, rows,
+                                                             per_row))
         print("  target: the 400 MB entry below 64 MB plus ~200 bytes per row, linear time")
         for variants in (10000, 100000):
             names = os.path.join(self.scratch, "names_%d_variants.txt" % variants)

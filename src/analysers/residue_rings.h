@@ -40,7 +40,9 @@
 // whole entry holds the atoms of one model at most.
 class Residue_rings {
 public:
-    Residue_rings(const Name_table& names, std::size_t ring_size, bool detect = false);
+    // `search_sizes`: the ring sizes searched for, as ring_size_bit of each
+    // (a listed residue's ring has as many atoms as its names).
+    Residue_rings(const Name_table& names, unsigned search_sizes, bool detect = false);
 
     void add(const Atom& atom);
 
@@ -61,6 +63,12 @@ public:
     // order. Each residue's atoms are let go as soon as its rings are made.
     // Records added afterwards start new residues.
     void finish(std::deque<Ring_result>& rings, Ring_finder& finder);
+
+    // After finish: the atoms of searched residues whose element could not
+    // be told (left out of the bond search), and the residue and atom name
+    // of the first of them ("LIG X1").
+    std::uint64_t unknown_element_atoms() const { return unknown_elements; }
+    const std::string& first_unknown_element_atom() const { return first_unknown; }
 
 private:
     // An atom kept for a residue. Its name and element field, one after the
@@ -113,8 +121,10 @@ private:
     void search(Residue& residue, Ring_finder& finder, std::deque<Ring_result>& rings);
 
     const Name_table& names;
-    std::size_t size;
+    unsigned sizes;
     bool detect;
+    std::uint64_t unknown_elements = 0;
+    std::string first_unknown;
     // In the order of their first records; a deque, so that finish can let
     // each go as soon as its rings are made.
     std::deque<Residue> residues;

@@ -1,7 +1,5 @@
 #include "driver/parallel_run.h"
 
-#include "readers/list_file.h"
-
 #include <sched.h>
 #include <sys/stat.h>
 
@@ -176,25 +174,19 @@ unsigned available_processors() {
     return hardware > 0 ? hardware : 1;
 }
 
-void analyse_list(std::istream& list, const std::string& list_path, unsigned jobs,
+void analyse_list(Input_paths& inputs, const std::string& list_path, unsigned jobs,
                   const Analysis_setup& setup, std::mutex& output, const Outcome_sink& sink) {
     File_analyser here(setup);
     std::string path;
-    std::uint64_t number = 0;
-    List_line read = List_line::end;
-    const auto next_line = [&] {
-        read = read_list_line(list, path);
-        ++number;
-        return read != List_line::end;
-    };
+    const auto next_line = [&] { return inputs.next(path); };
     // An outcome of the calling thread's own, every earlier one handed over.
     const auto hand_over = [&](const File_outcome& outcome) {
         std::lock_guard<std::mutex> lock(output);
         return sink(path, outcome);
     };
     const auto outcome_of_line = [&] {
-        return read == List_line::too_long ? too_long_line_outcome(list_path, number)
-                                           : here.analyse(path);
+        return inputs.too_long() != 0 ? too_long_line_outcome(list_path, inputs.too_long())
+                                      : here.analyse(path);
     };
     if (jobs <= 1) {
         while (next_line()) {
@@ -222,7 +214,7 @@ void analyse_list(std::istream& list, const std::string& list_path, unsigned job
         }
     };
     while (!queue.has_ended() && next_line()) {
-        if (read == List_line::line && readable_concurrently(path)) {
+        if (inputs.too_long() == 0 && readable_concurrently(path)) {
             // A worker more starts only when a file finds none free: short
             // lists and files too small to keep several busy start few.
             if (workers.empty()) start_worker();

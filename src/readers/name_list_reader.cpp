@@ -29,16 +29,24 @@ Name_list read_name_list(const std::string& path, std::size_t ring_size) {
             if (i > start) words.push_back(text.substr(start, i - start));
         }
         if (words.empty() && read == List_line::line) {
-            result.problems.push_back({Name_list_problem::Kind::empty_line, number, 0});
+            result.problems.push_back({Name_list_problem::Kind::empty_line, number, 0, 0});
             continue;
         }
         const std::size_t found = words.empty() ? 0 : words.size() - 1;
+        // Any ring size (0): five or six names, as many as the ligand's
+        // earlier lines have.
+        std::size_t wanted = ring_size;
+        if (wanted == 0 && !words.empty()) {
+            const Ring_names* earlier = result.table.find(words[0]);
+            wanted = earlier != nullptr ? earlier->size() : (found == 5 ? 5 : 6);
+        }
         if (read == List_line::too_long) {
-            result.problems.push_back({Name_list_problem::Kind::too_long, number, found});
+            result.problems.push_back({Name_list_problem::Kind::too_long, number, found, wanted});
             continue;
         }
-        if (found != ring_size) {
-            result.problems.push_back({Name_list_problem::Kind::wrong_count, number, found});
+        if (found != wanted) {
+            result.problems.push_back(
+                {Name_list_problem::Kind::wrong_count, number, found, wanted});
             continue;
         }
         names.assign(words.begin() + 1, words.end());

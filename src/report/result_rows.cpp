@@ -32,9 +32,10 @@ std::string fixed(double value, int decimals, bool wraps_at_360 = false) {
 // why, without the path (the file column holds it).
 std::string failure_message(const std::string& path, const File_outcome& outcome, bool detect) {
     std::string damage;
-    std::string reason;
-    if (outcome.status == File_status::no_residue) reason = no_residue_text(detect) + 2;
+    std::string reason = file_status_text(outcome, detect);
     for (const Diagnostic& d : outcome.diagnostics) {
+        // A note about atoms detection left out is no reason.
+        if (d.kind == Diagnostic_kind::unknown_elements) continue;
         if (d.kind == Diagnostic_kind::not_regular_file) {
             reason = texts::not_regular_file + 2;
         } else if (d.kind == Diagnostic_kind::list_line_too_long) {
@@ -43,7 +44,7 @@ std::string failure_message(const std::string& path, const File_outcome& outcome
         } else if (names_the_file(d) && d.kind != Diagnostic_kind::cannot_open) {
             damage = diagnostic_text(path, d).substr(path.size() + 2);
         } else if (!is_record_message(d)) {
-            reason = diagnostic_text(path, d);
+            reason = file_diagnostic_text(path, outcome, d);
         }
     }
     if (damage.empty()) return reason;
@@ -69,6 +70,8 @@ std::string_view status_name(File_status status, bool damaged) {
             return "atom_twice";
         case File_status::no_residue:
             return "no_residue";
+        case File_status::no_ring:
+            return "no_ring";
         default:
             return "missing_atoms";
     }
@@ -112,6 +115,7 @@ void append_rows(const std::string& path, const File_outcome& outcome, bool dete
         at(row, Column::icode) = trim_blanks(std::string(ring.residue.insertion_code.view()));
         at(row, Column::altloc) = trim_blanks(std::string(ring.residue.alt_location.view()));
         at(row, Column::model) = std::to_string(ring.residue.model);
+        if (ring.size > 0) at(row, Column::size) = std::to_string(ring.size);
         if (ring.status != Ring_status::ok) {
             at(row, Column::message) = ring_failure_text(ring);
             write(row);
@@ -125,6 +129,7 @@ void append_rows(const std::string& path, const File_outcome& outcome, bool dete
         at(row, Column::max_dev) = fixed(ring.puckering.max_dev, 3);
         if (ring.unbonded) at(row, Column::message) = unbonded_text(ring);
         at(row, Column::atoms) = ring.atom_names;
+        at(row, Column::class_) = conformation_label(ring.descriptor_class);
         write(row);
     }
 }

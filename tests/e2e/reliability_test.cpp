@@ -166,9 +166,10 @@ TEST(Reliability, OverLongListLinesAreSkippedAndNamed) {
     const Run_result tsv = run_ringconf({"--cyclohexane", "-i", list, "-n", names, "-f", "tsv"});
     EXPECT_EQ(tsv.status, 0);
     EXPECT_EQ(tsv.err, list + ": line 2 is longer than 4096 bytes\n");
-    EXPECT_NE(tsv.out.find("\n" + long_line.substr(0, 4096) +
-                           "\tcannot_open\t\t\t\t\t\t\t\t\t\t\t\t\tline 2 is longer than 4096 bytes\t\n"),
-              std::string::npos);
+    const std::size_t row = tsv.out.find("\n" + long_line.substr(0, 4096) + "\tcannot_open\t");
+    ASSERT_NE(row, std::string::npos);
+    const std::string row_text = tsv.out.substr(row + 1, tsv.out.find('\n', row + 1) - row - 1);
+    EXPECT_NE(row_text.find("\tline 2 is longer than 4096 bytes"), std::string::npos);
     EXPECT_EQ(count_of(tsv.out, small + "\tok\t"), 2u);
 
     const Run_result text = run_ringconf({"--cyclohexane", "-i", list, "-n", names, "-l"});

@@ -6,7 +6,7 @@
 #include <cstring>
 
 Descriptor_output::Descriptor_output(int fd_, std::size_t buffer_size)
-    : fd(fd_), buffer(buffer_size) {
+    : fd(fd_), buffer(buffer_size), line_buffered(::isatty(fd_) == 1) {
     if (!buffer.empty()) setp(buffer.data(), buffer.data() + buffer.size());
 }
 
@@ -40,11 +40,17 @@ Descriptor_output::int_type Descriptor_output::overflow(int_type c) {
     if (buffer.empty()) return write_out(&byte, 1) ? c : traits_type::eof();
     *pptr() = byte;
     pbump(1);
+    if (line_buffered && byte == '\n' && !flush_buffer()) return traits_type::eof();
     return c;
 }
 
 std::streamsize Descriptor_output::xsputn(const char* s, std::streamsize n) {
+    if (n <= 0) return 0;
     const std::size_t size = static_cast<std::size_t>(n);
+    if (line_buffered && std::memchr(s, '\n', size) != nullptr) {
+        if (!flush_buffer()) return 0;
+        return write_out(s, size) ? n : 0;
+    }
     if (size <= static_cast<std::size_t>(epptr() - pptr())) {
         std::memcpy(pptr(), s, size);
         pbump(static_cast<int>(n));

@@ -9,7 +9,7 @@
 // error) and remembers why the first write failed, so that a full disk, a
 // closed descriptor or a reader that went away is never taken for success.
 // After a failure nothing more is written. With a buffer size of 0 every
-// byte goes out at once.
+// byte goes out at once; to a terminal every line does.
 class Descriptor_output : public std::streambuf {
 public:
     Descriptor_output(int fd, std::size_t buffer_size);
@@ -29,6 +29,7 @@ private:
 
     int fd;
     std::vector<char> buffer;
+    bool line_buffered;
     int failure = 0;
 };
 

@@ -200,8 +200,36 @@ std::string_view position_key(std::uint8_t position) {
 
 }  // namespace
 
+bool Residue_rings::may_repeat(const Residue& residue, bool by_letter) const {
+    constexpr std::size_t slots = 128;
+    if (residue.atoms.size() > slots / 2) return true;
+    // Each name (and letter) as one word, in a small open-addressing set.
+    std::array<std::uint64_t, slots> seen{};
+    for (const Kept_atom& atom : residue.atoms) {
+        const std::string_view name = strip_view(name_of(atom));
+        if (name.size() > 6) return true;
+        std::uint64_t key = std::uint64_t{1} << 63 | std::uint64_t{name.size()} << 56;
+        for (std::size_t i = 0; i < name.size(); ++i) {
+            key |= std::uint64_t{static_cast<unsigned char>(name[i])} << (8 * i);
+        }
+        if (by_letter) key |= std::uint64_t{static_cast<unsigned char>(atom.alt_location)} << 48;
+        std::size_t slot = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 57);
+        while (seen[slot] != 0) {
+            if (seen[slot] == key) return true;
+            slot = (slot + 1) % slots;
+        }
+        seen[slot] = key;
+    }
+    return false;
+}
+
 void Residue_rings::drop_repeats(Residue& residue) {
     const bool searched = residue.names == nullptr;
+    if (searched && !may_repeat(residue, true)) {
+        residue.next_check = static_cast<std::uint32_t>(std::min<std::size_t>(
+            std::numeric_limits<std::uint32_t>::max() / 2, residue.atoms.size()) * 2);
+        return;
+    }
     by_name.clear();
     for (std::size_t i = 0; i < residue.atoms.size(); ++i) {
         const Kept_atom& atom = residue.atoms[i];
@@ -245,6 +273,8 @@ void Residue_rings::drop_repeats(Residue& residue) {
 }
 
 void Residue_rings::mark_shared_names(Residue& residue) {
+    // Nearly every residue: no name twice at all.
+    if (!may_repeat(residue, false)) return;
     drop_repeats(residue);
     // Atoms of different letters never share a conformer; an atom without
     // a letter shares every one.

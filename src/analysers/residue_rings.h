@@ -115,6 +115,10 @@ private:
     // Lets go of the atoms given again (see above) and marks, in a
     // searched residue, the first atom of each name given again.
     void drop_repeats(Residue& residue);
+    // Whether two atoms of a searched residue may share a name (and, with
+    // `by_letter`, a letter): false only when none do; exact for the
+    // residues of a few dozen atoms with short names that nearly all are.
+    bool may_repeat(const Residue& residue, bool by_letter) const;
     // Marks every atom of a searched residue that shares its name with
     // another atom of one of its conformers.
     void mark_shared_names(Residue& residue);    void assemble(const Residue& residue, std::deque<Ring_result>& rings);

@@ -26,9 +26,6 @@ __all__ = ["analyse", "puckering", "classify", "RingconfWarning", "RING_TYPES", 
 # The ring types, as the command line names them, and their ring sizes.
 RING_TYPES = {"cyclohexane": 6, "cyclopentane": 5, "benzene": 6}
 
-_LABELS = np.array(_core.conformation_labels + [""], dtype=str)
-_UNANALYSED = _core.conformation_labels.index("UNANALYSED")
-
 
 class RingconfWarning(UserWarning):
     """A message of the analysis (about a file, a residue or a name list)."""
@@ -84,12 +81,7 @@ def puckering(coords, order=None):
     flat, lead = _ring_array(coords)
     if order is not None:
         raise NotImplementedError("order: only positional numbering (order=None) is available")
-    raw = _core.puckering(flat)
-    codes = np.array(raw["descriptor_texts"], dtype=str)
-    result = {name: raw[name].reshape(lead) for name in ("Q", "theta", "phi", "max_dev")}
-    result["descriptor"] = codes[raw["descriptor"]].reshape(lead)
-    result["class"] = _LABELS[raw["class"]].reshape(lead)
-    return result
+    return {name: values.reshape(lead) for name, values in _core.puckering(flat).items()}
 
 
 def classify(coords, ring):
@@ -108,7 +100,7 @@ def classify(coords, ring):
         raise ValueError(
             f"Unknown ring type {ring!r}: use " + ", ".join(RING_TYPES))
     flat, lead = _ring_array(coords, (RING_TYPES[ring],))
-    return _LABELS[_core.classify(flat, ring)].reshape(lead)
+    return _core.classify(flat, ring).reshape(lead)
 
 
 # Columns of the TSV table and their types; every other column is text.

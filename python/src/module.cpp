@@ -7,6 +7,7 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "model/ring_type.h"
 #include "report/machine_report.h"
 #include "ring_arrays.h"
+#include "ring_parts.h"
 
 namespace py = pybind11;
 
@@ -33,6 +35,31 @@ std::size_t ring_count(const Coordinates& coordinates, std::size_t size) {
     return static_cast<std::size_t>(coordinates.shape(0));
 }
 
+// The conformation labels, indexed by Conformation value.
+std::vector<std::string_view> conformation_texts() {
+    std::vector<std::string_view> texts;
+    for (std::size_t k = 0; k < conformation_count; ++k) {
+        texts.push_back(conformation_label(static_cast<Conformation>(k)));
+    }
+    return texts;
+}
+
+std::size_t longest(const std::vector<std::string_view>& texts) {
+    std::size_t width = 1;
+    for (const std::string_view text : texts) width = std::max(width, text.size());
+    return width;
+}
+
+// A new numpy array of `count` texts of up to `width` characters.
+py::array text_array(std::size_t count, std::size_t width) {
+    return py::array(py::dtype("U" + std::to_string(width)),
+                     std::vector<py::ssize_t>{static_cast<py::ssize_t>(count)});
+}
+
+std::uint32_t* code_points(py::array& texts) {
+    return static_cast<std::uint32_t*>(texts.mutable_data());
+}
+
 py::dict puckering(const Coordinates& coordinates) {
     const std::size_t size =
         coordinates.ndim() == 3 ? static_cast<std::size_t>(coordinates.shape(1)) : 0;
@@ -40,29 +67,62 @@ py::dict puckering(const Coordinates& coordinates) {
     const std::size_t count = ring_count(coordinates, size);
     const auto n = static_cast<py::ssize_t>(count);
     py::array_t<double> Q(n), theta(n), phi(n), max_dev(n);
-    py::array_t<std::uint8_t> descriptor(n), descriptor_class(n);
-    const Puckering_columns columns{Q.mutable_data(),          theta.mutable_data(),
-                                    phi.mutable_data(),        max_dev.mutable_data(),
-                                    descriptor.mutable_data(), descriptor_class.mutable_data()};
+    std::vector<std::uint8_t> descriptor(count), descriptor_class(count);
+    const Puckering_columns columns{Q.mutable_data(),  theta.mutable_data(),
+                                    phi.mutable_data(), max_dev.mutable_data(),
+                                    descriptor.data(), descriptor_class.data()};
+    const double* points = coordinates.data();
+    const std::size_t parts = part_count(count);
+    // Each part numbers the codes it meets; the parts' numbers are then
+    // turned into those of one table for the whole array.
+    std::vector<Code_table> part_codes(parts);
     Code_table codes;
+    const std::vector<std::string_view> labels = conformation_texts();
+    py::array descriptor_texts, class_texts;
     {
         const py::gil_scoped_release unlocked;
-        puckering_of_rings(coordinates.data(), count, size, columns, codes);
+        run_in_parts(count, parts, [&](std::size_t begin, std::size_t end, std::size_t part) {
+            const Puckering_columns at{columns.Q + begin,          columns.theta + begin,
+                                       columns.phi + begin,        columns.max_dev + begin,
+                                       columns.descriptor + begin, columns.descriptor_class + begin};
+            puckering_of_rings(points + begin * size * 3, end - begin, size, at, part_codes[part]);
+        });
+        std::vector<std::vector<std::uint8_t>> renumbered(parts);
+        for (std::size_t part = 0; part < parts; ++part) {
+            for (const std::string_view code : part_codes[part].all()) {
+                renumbered[part].push_back(codes.index_of(code));
+            }
+        }
+        {
+            const py::gil_scoped_acquire locked;
+            descriptor_texts = text_array(count, longest(codes.all()));
+            class_texts = text_array(count, longest(labels));
+        }
+        std::uint32_t* descriptor_out = code_points(descriptor_texts);
+        std::uint32_t* class_out = code_points(class_texts);
+        const std::size_t descriptor_width = longest(codes.all());
+        const std::size_t class_width = longest(labels);
+        run_in_parts(count, parts, [&](std::size_t begin, std::size_t end, std::size_t part) {
+            for (std::size_t k = begin; k < end; ++k) {
+                descriptor[k] = renumbered[part][descriptor[k]];
+            }
+            write_texts(descriptor.data() + begin, end - begin, codes.all(), descriptor_width,
+                        descriptor_out + begin * descriptor_width);
+            write_texts(descriptor_class.data() + begin, end - begin, labels, class_width,
+                        class_out + begin * class_width);
+        });
     }
-    py::list code_texts;
-    for (const std::string_view code : codes.all()) code_texts.append(py::str(std::string(code)));
     py::dict result;
     result["Q"] = Q;
     result["theta"] = theta;
     result["phi"] = phi;
     result["max_dev"] = max_dev;
-    result["descriptor"] = descriptor;
-    result["descriptor_texts"] = code_texts;
-    result["class"] = descriptor_class;
+    result["descriptor"] = descriptor_texts;
+    result["class"] = class_texts;
     return result;
 }
 
-py::array_t<std::uint8_t> classify(const Coordinates& coordinates, const std::string& ring) {
+py::array classify(const Coordinates& coordinates, const std::string& ring) {
     Ring_type type;
     if (ring == "cyclohexane") {
         type = Ring_type::cyclohexane;
@@ -73,14 +133,25 @@ py::array_t<std::uint8_t> classify(const Coordinates& coordinates, const std::st
     } else {
         throw py::value_error("unknown ring type '" + ring + "'");
     }
-    const std::size_t count = ring_count(coordinates, ring_size(type));
-    py::array_t<std::uint8_t> conformations(static_cast<py::ssize_t>(count));
-    std::uint8_t* out = conformations.mutable_data();
+    const std::size_t size = ring_size(type);
+    const std::size_t count = ring_count(coordinates, size);
+    const std::vector<std::string_view> labels = conformation_texts();
+    const std::size_t width = longest(labels);
+    py::array texts = text_array(count, width);
+    std::uint32_t* out = code_points(texts);
+    const double* points = coordinates.data();
     {
         const py::gil_scoped_release unlocked;
-        classify_rings(coordinates.data(), count, type, out);
+        std::vector<std::uint8_t> conformations(count);
+        run_in_parts(count, part_count(count),
+                     [&](std::size_t begin, std::size_t end, std::size_t) {
+                         classify_rings(points + begin * size * 3, end - begin, type,
+                                        conformations.data() + begin);
+                         write_texts(conformations.data() + begin, end - begin, labels, width,
+                                     out + begin * width);
+                     });
     }
-    return conformations;
+    return texts;
 }
 
 py::tuple run(const std::vector<std::string>& arguments) {
@@ -98,16 +169,10 @@ PYBIND11_MODULE(_core, m) {
     m.doc() = "The compiled core of the ringconf package; use the functions of ringconf.";
     m.attr("version") = program_version();
 
-    py::list labels;
-    for (std::size_t k = 0; k < conformation_count; ++k) {
-        labels.append(py::str(std::string(conformation_label(static_cast<Conformation>(k)))));
-    }
-    m.attr("conformation_labels") = labels;
-
     m.def("puckering", &puckering, py::arg("coordinates"),
           "Cremer-Pople parameters of (rings, N, 3) float64 rings, positional numbering.");
     m.def("classify", &classify, py::arg("coordinates"), py::arg("ring"),
-          "The rules' conformation (index into conformation_labels) of every ring.");
+          "The rules' conformation of every ring of (rings, N, 3) float64 rings.");
     m.def("run", &run, py::arg("arguments"),
           "Runs the program with the arguments; returns (status, stdout, stderr) as bytes.");
 }

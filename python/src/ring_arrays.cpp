@@ -1,5 +1,6 @@
 #include "ring_arrays.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -71,5 +72,21 @@ void classify_rings(const double* coordinates, std::size_t count, Ring_type type
         const bool finite = load_ring(coordinates + 3 * size * k, size, points);
         conformations[k] = static_cast<std::uint8_t>(
             finite ? classify_ring(type, points.data()) : Conformation::unanalysed);
+    }
+}
+
+void write_texts(const std::uint8_t* index, std::size_t count,
+                 const std::vector<std::string_view>& texts, std::size_t width,
+                 std::uint32_t* out) {
+    // Each text's code points once; then one copy per element.
+    std::vector<std::uint32_t> patterns(texts.size() * width, 0);
+    for (std::size_t t = 0; t < texts.size(); ++t) {
+        for (std::size_t c = 0; c < texts[t].size() && c < width; ++c) {
+            patterns[t * width + c] = static_cast<unsigned char>(texts[t][c]);
+        }
+    }
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::uint32_t* pattern = patterns.data() + index[k] * width;
+        std::copy(pattern, pattern + width, out + k * width);
     }
 }

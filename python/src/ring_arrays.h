@@ -45,6 +45,13 @@ struct Puckering_columns {
 void puckering_of_rings(const double* coordinates, std::size_t count, std::size_t size,
                         const Puckering_columns& columns, Code_table& codes);
 
+// Writes texts[index[k]] for k in [0, count) into a numpy array of
+// fixed-width texts: `width` UCS-4 code points per element, padded with
+// zeros. The texts are ASCII and at most `width` long.
+void write_texts(const std::uint8_t* index, std::size_t count,
+                 const std::vector<std::string_view>& texts, std::size_t width,
+                 std::uint32_t* out);
+
 // The conformation the ring type's rules give each ring (ring_size(type)
 // points), as a Conformation value; unanalysed for a ring with a
 // coordinate that is NaN or infinite.

@@ -11,7 +11,6 @@ The computations run in C++ without the interpreter lock, on the same code as
 the ``ringconf`` program.
 """
 
-import io
 import os
 import warnings
 from collections.abc import Mapping
@@ -104,8 +103,8 @@ def classify(coords, ring):
 
 
 # Columns of the TSV table and their types; every other column is text.
-_INTEGER_COLUMNS = ("seq", "model", "size")
-_FLOAT_COLUMNS = ("Q", "theta", "phi", "max_dev", "P", "tm")
+_INTEGER_COLUMNS = {"seq", "model", "size"}
+_FLOAT_COLUMNS = {"Q", "theta", "phi", "max_dev", "P", "tm"}
 
 
 def _decode(data):
@@ -174,26 +173,19 @@ def _paths(inputs):
     return paths
 
 
-def _table(text):
-    """The TSV table as a DataFrame with fixed column types."""
+def _data_frame(columns):
+    """The table's columns as a DataFrame with fixed column types."""
     import pandas as pd
 
-    header = text.split("\n", 1)[0].split("\t") if text else []
-    dtypes = {}
-    na_values = {}
-    for column in header:
-        if column in _INTEGER_COLUMNS:
-            dtypes[column] = "Int64"
-            na_values[column] = [""]
-        elif column in _FLOAT_COLUMNS:
-            dtypes[column] = "float64"
-            na_values[column] = [""]
+    data = {}
+    for name, kind, values, extra in columns:
+        if kind == "text":
+            data[name] = np.array(values, dtype=object)[extra]
+        elif kind == "integer":
+            data[name] = pd.arrays.IntegerArray(values, extra.astype(bool))
         else:
-            dtypes[column] = str
-    if not header:
-        return pd.DataFrame()
-    return pd.read_csv(io.StringIO(text), sep="\t", dtype=dtypes, keep_default_na=False,
-                       na_values=na_values, quoting=3, engine="c")
+            data[name] = values
+    return pd.DataFrame(data, copy=False)
 
 
 def analyse(inputs, ring=None, names=None, every_residue=False, detect=False,
@@ -252,10 +244,11 @@ def analyse(inputs, ring=None, names=None, every_residue=False, detect=False,
         if name_text is not None:
             with _TextFile(name_text) as name_list:
                 arguments.append("--name_list=" + name_list)
-                status, out, err = _core.run(arguments)
+                run = _core.run_table(arguments, _INTEGER_COLUMNS, _FLOAT_COLUMNS)
         else:
-            status, out, err = _core.run(arguments)
+            run = _core.run_table(arguments, _INTEGER_COLUMNS, _FLOAT_COLUMNS)
 
+    status, out, err, columns, problem = run
     out = _decode(out)
     messages = [line for line in _decode(err).split("\n") if line]
     if status != 0:
@@ -264,6 +257,8 @@ def analyse(inputs, ring=None, names=None, every_residue=False, detect=False,
         # standard error.
         first = out.split("\n", 1)[0] if out else ""
         raise ValueError(first or "; ".join(messages) or f"ringconf ended with status {status}")
+    if problem:
+        raise RuntimeError(f"ringconf wrote a table that cannot be read: {problem}")
     for message in messages:
         warnings.warn(message, RingconfWarning, stacklevel=2)
-    return _table(out)
+    return _data_frame(columns)

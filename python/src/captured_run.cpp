@@ -2,7 +2,9 @@
 
 #include <getopt.h>
 
+#include <clocale>
 #include <mutex>
+#include <string>
 #include <sstream>
 
 #include "driver/application.h"
@@ -31,6 +33,20 @@ Captured_run run_captured(const std::vector<std::string>& arguments) {
         }
         ~Quiet_parser() { opterr = saved; }
     } quiet;
+    // The program reads and writes numbers with the C library, whose
+    // decimal point is the locale's: a Python program may have set another
+    // one for the whole process (locale.setlocale). The run gets "C".
+    struct C_numbers {
+        std::string saved;
+        C_numbers() {
+            const char* current = std::setlocale(LC_NUMERIC, nullptr);
+            saved = current != nullptr ? current : "C";
+            if (saved != "C" && saved != "POSIX") std::setlocale(LC_NUMERIC, "C");
+        }
+        ~C_numbers() {
+            if (saved != "C" && saved != "POSIX") std::setlocale(LC_NUMERIC, saved.c_str());
+        }
+    } c_numbers;
 
     std::ostringstream out;
     std::ostringstream err;

@@ -14,7 +14,8 @@ struct Captured_run {
 // Runs the program in this process with the command line `arguments`
 // (without the program name), standard output and standard error going
 // into the result instead of the process's own. Runs one at a time: the
-// command-line parser keeps its place in process-wide variables.
+// command-line parser keeps its place in process-wide variables. While it
+// runs, the process's LC_NUMERIC is "C", as in the program itself.
 Captured_run run_captured(const std::vector<std::string>& arguments);
 
 #endif

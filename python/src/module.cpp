@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <set>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "report/machine_report.h"
 #include "ring_arrays.h"
 #include "ring_parts.h"
+#include "tsv_columns.h"
 
 namespace py = pybind11;
 
@@ -154,13 +157,62 @@ py::array classify(const Coordinates& coordinates, const std::string& ring) {
     return texts;
 }
 
-py::tuple run(const std::vector<std::string>& arguments) {
+// A text of the program's output as str; bytes that are not UTF-8 (a
+// file name, an atom name) are kept as lone surrogates, as os.fsdecode does.
+py::str decoded(std::string_view text) {
+    PyObject* object =
+        PyUnicode_DecodeUTF8(text.data(), static_cast<py::ssize_t>(text.size()), "surrogateescape");
+    if (object == nullptr) throw py::error_already_set();
+    return py::reinterpret_steal<py::str>(object);
+}
+
+template <typename T>
+py::array_t<T> numpy_copy(const std::vector<T>& values) {
+    py::array_t<T> array(static_cast<py::ssize_t>(values.size()));
+    std::copy(values.begin(), values.end(), array.mutable_data());
+    return array;
+}
+
+// Runs the program with a TSV report and returns (status, stdout, stderr,
+// columns, problem): stdout only when the status is not 0 (the message of a
+// command-line error), else the table cut into columns, each
+// (name, "text", distinct texts, row codes), (name, "integer", values,
+// missing) or (name, "real", values, None); problem is "" or what is wrong
+// with the table.
+py::tuple run_table(const std::vector<std::string>& arguments,
+                    const std::set<std::string, std::less<>>& integers,
+                    const std::set<std::string, std::less<>>& reals) {
     Captured_run captured;
+    Tsv_table table;
     {
         const py::gil_scoped_release unlocked;
         captured = run_captured(arguments);
+        if (captured.status == 0) table = cut_tsv(captured.out, integers, reals);
     }
-    return py::make_tuple(captured.status, py::bytes(captured.out), py::bytes(captured.err));
+    py::list columns;
+    for (const Tsv_column& column : table.columns) {
+        switch (column.kind) {
+            case Tsv_column::Kind::text: {
+                py::list distinct;
+                for (const std::string_view text : column.distinct) distinct.append(decoded(text));
+                columns.append(py::make_tuple(decoded(column.name), "text", distinct,
+                                              numpy_copy(column.codes)));
+                break;
+            }
+            case Tsv_column::Kind::integer:
+                columns.append(py::make_tuple(decoded(column.name), "integer",
+                                              numpy_copy(column.integers),
+                                              numpy_copy(column.missing)));
+                break;
+            case Tsv_column::Kind::real:
+                columns.append(py::make_tuple(decoded(column.name), "real",
+                                              numpy_copy(column.reals), py::none()));
+                break;
+        }
+    }
+    return py::make_tuple(captured.status,
+                          py::bytes(captured.status == 0 ? std::string() : captured.out),
+                          py::bytes(captured.err), columns, table.problem);
 }
 
 }  // namespace
@@ -173,6 +225,8 @@ PYBIND11_MODULE(_core, m) {
           "Cremer-Pople parameters of (rings, N, 3) float64 rings, positional numbering.");
     m.def("classify", &classify, py::arg("coordinates"), py::arg("ring"),
           "The rules' conformation of every ring of (rings, N, 3) float64 rings.");
-    m.def("run", &run, py::arg("arguments"),
-          "Runs the program with the arguments; returns (status, stdout, stderr) as bytes.");
+    m.def("run_table", &run_table, py::arg("arguments"), py::arg("integer_columns"),
+          py::arg("real_columns"),
+          "Runs the program with a TSV report; returns (status, stdout, stderr, columns, "
+          "problem).");
 }

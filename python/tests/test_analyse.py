@@ -206,3 +206,25 @@ def test_arguments_the_command_line_cannot_take_raise_valueerror(options, text):
 def test_version_is_the_programs(cli):
     status, out, _ = cli.run(["-V"])
     assert status == 0 and out == f"ringconf {ringconf.__version__}\n"
+
+
+def test_runs_from_several_threads_at_once_give_the_same_tables(monkeypatch):
+    """The program's command-line parser keeps its place in process-wide
+    variables: runs from several Python threads must not mix."""
+    from concurrent.futures import ThreadPoolExecutor
+
+    monkeypatch.chdir(EXAMPLES)
+    inputs = example_list("inputs_entries.txt")
+    runs = [("cyclopentane", "names_cyclopentane.txt", {"every_residue": True}),
+            ("cyclohexane", None, {"detect": True}),
+            ("benzene", "names_benzene.txt", {"every_residue": True, "jobs": 1})]
+    alone = [analyse_collecting(inputs, ring, names, **options)[0]
+             for ring, names, options in runs]
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore", ringconf.RingconfWarning)
+        with ThreadPoolExecutor(max_workers=6) as pool:
+            futures = [pool.submit(ringconf.analyse, inputs, ring, names, **options)
+                       for _ in range(4) for ring, names, options in runs]
+            tables = [future.result() for future in futures]
+    for k, table in enumerate(tables):
+        pd.testing.assert_frame_equal(table, alone[k % len(runs)])

@@ -38,18 +38,28 @@ std::size_t ring_count(const Coordinates& coordinates, std::size_t size) {
     return static_cast<std::size_t>(coordinates.shape(0));
 }
 
-// The conformation labels, indexed by Conformation value.
-std::vector<std::string_view> conformation_texts() {
-    std::vector<std::string_view> texts;
-    for (std::size_t k = 0; k < conformation_count; ++k) {
-        texts.push_back(conformation_label(static_cast<Conformation>(k)));
-    }
+using Texts = std::vector<std::vector<std::uint32_t>>;
+
+template <typename Strings>
+Texts texts_of(const Strings& strings) {
+    Texts texts;
+    for (const auto& text : strings) texts.push_back(code_points_of(text));
     return texts;
 }
 
-std::size_t longest(const std::vector<std::string_view>& texts) {
+// The conformation labels, indexed by Conformation value.
+Texts conformation_texts() {
+    std::vector<std::string_view> labels;
+    for (std::size_t k = 0; k < conformation_count; ++k) {
+        labels.push_back(conformation_label(static_cast<Conformation>(k)));
+    }
+    return texts_of(labels);
+}
+
+// The width of a numpy text array that holds them all (at least 1).
+std::size_t longest(const Texts& texts) {
     std::size_t width = 1;
-    for (const std::string_view text : texts) width = std::max(width, text.size());
+    for (const auto& text : texts) width = std::max(width, text.size());
     return width;
 }
 
@@ -80,7 +90,8 @@ py::dict puckering(const Coordinates& coordinates) {
     // turned into those of one table for the whole array.
     std::vector<Code_table> part_codes(parts);
     Code_table codes;
-    const std::vector<std::string_view> labels = conformation_texts();
+    const Texts labels = conformation_texts();
+    Texts code_texts;
     py::array descriptor_texts, class_texts;
     {
         const py::gil_scoped_release unlocked;
@@ -96,20 +107,21 @@ py::dict puckering(const Coordinates& coordinates) {
                 renumbered[part].push_back(codes.index_of(code));
             }
         }
+        code_texts = texts_of(codes.all());
+        const std::size_t descriptor_width = longest(code_texts);
         {
             const py::gil_scoped_acquire locked;
-            descriptor_texts = text_array(count, longest(codes.all()));
+            descriptor_texts = text_array(count, descriptor_width);
             class_texts = text_array(count, longest(labels));
         }
         std::uint32_t* descriptor_out = code_points(descriptor_texts);
         std::uint32_t* class_out = code_points(class_texts);
-        const std::size_t descriptor_width = longest(codes.all());
         const std::size_t class_width = longest(labels);
         run_in_parts(count, parts, [&](std::size_t begin, std::size_t end, std::size_t part) {
             for (std::size_t k = begin; k < end; ++k) {
                 descriptor[k] = renumbered[part][descriptor[k]];
             }
-            write_texts(descriptor.data() + begin, end - begin, codes.all(), descriptor_width,
+            write_texts(descriptor.data() + begin, end - begin, code_texts, descriptor_width,
                         descriptor_out + begin * descriptor_width);
             write_texts(descriptor_class.data() + begin, end - begin, labels, class_width,
                         class_out + begin * class_width);
@@ -138,7 +150,7 @@ py::array classify(const Coordinates& coordinates, const std::string& ring) {
     }
     const std::size_t size = ring_size(type);
     const std::size_t count = ring_count(coordinates, size);
-    const std::vector<std::string_view> labels = conformation_texts();
+    const Texts labels = conformation_texts();
     const std::size_t width = longest(labels);
     py::array texts = text_array(count, width);
     std::uint32_t* out = code_points(texts);

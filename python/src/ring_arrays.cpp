@@ -27,17 +27,16 @@ bool load_ring(const double* coordinates, std::size_t size, std::array<Point_3D,
 }  // namespace
 
 std::uint8_t Code_table::index_of(std::string_view code) {
-    if (code.empty()) return 0;
-    for (std::size_t k = 1; k < texts.size(); ++k) {
-        if (texts[k].data() == code.data() && texts[k].size() == code.size()) {
-            return static_cast<std::uint8_t>(k);
+    if (texts[last] == code) return last;
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        if (texts[k] == code) {
+            last = static_cast<std::uint8_t>(k);
+            return last;
         }
     }
-    for (std::size_t k = 1; k < texts.size(); ++k) {
-        if (texts[k] == code) return static_cast<std::uint8_t>(k);
-    }
-    texts.push_back(code);
-    return static_cast<std::uint8_t>(texts.size() - 1);
+    texts.emplace_back(code);
+    last = static_cast<std::uint8_t>(texts.size() - 1);
+    return last;
 }
 
 void puckering_of_rings(const double* coordinates, std::size_t count, std::size_t size,
@@ -75,15 +74,33 @@ void classify_rings(const double* coordinates, std::size_t count, Ring_type type
     }
 }
 
+std::vector<std::uint32_t> code_points_of(std::string_view text) {
+    std::vector<std::uint32_t> points;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        const std::size_t length = byte < 0x80 ? 1 : byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
+        if (byte < 0x80 || byte < 0xC0 || i + length > text.size()) {
+            points.push_back(byte);
+            ++i;
+            continue;
+        }
+        std::uint32_t point = byte & (0x7F >> length);
+        for (std::size_t k = 1; k < length; ++k) {
+            point = (point << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        }
+        points.push_back(point);
+        i += length;
+    }
+    return points;
+}
+
 void write_texts(const std::uint8_t* index, std::size_t count,
-                 const std::vector<std::string_view>& texts, std::size_t width,
+                 const std::vector<std::vector<std::uint32_t>>& texts, std::size_t width,
                  std::uint32_t* out) {
-    // Each text's code points once; then one copy per element.
+    // Each text's padded code points once; then one copy per element.
     std::vector<std::uint32_t> patterns(texts.size() * width, 0);
     for (std::size_t t = 0; t < texts.size(); ++t) {
-        for (std::size_t c = 0; c < texts[t].size() && c < width; ++c) {
-            patterns[t * width + c] = static_cast<unsigned char>(texts[t][c]);
-        }
+        std::copy(texts[t].begin(), texts[t].end(), patterns.begin() + t * width);
     }
     for (std::size_t k = 0; k < count; ++k) {
         const std::uint32_t* pattern = patterns.data() + index[k] * width;

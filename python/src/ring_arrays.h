@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -14,17 +15,18 @@
 // functions; no Python objects, so they run without the interpreter lock.
 
 // The codes of a run's rings as small numbers: index k stands for texts[k].
-// Index 0 is the empty text (no code).
+// Index 0 is the empty text (no code). The table keeps its own copies.
 class Code_table {
 public:
-    Code_table() : texts{std::string_view()} {}
-    // The index of a code, added at its first use. Codes are views of
-    // constant texts, so the same code mostly has the same address.
+    Code_table() : texts{std::string()} {}
+    // The index of a code, added at its first use.
     std::uint8_t index_of(std::string_view code);
-    const std::vector<std::string_view>& all() const { return texts; }
+    const std::vector<std::string>& all() const { return texts; }
 
 private:
-    std::vector<std::string_view> texts;
+    std::vector<std::string> texts;
+    // The index found last: rings in a row mostly share their code.
+    std::uint8_t last = 0;
 };
 
 // Where the results of ring k go: element k of each array.
@@ -45,11 +47,16 @@ struct Puckering_columns {
 void puckering_of_rings(const double* coordinates, std::size_t count, std::size_t size,
                         const Puckering_columns& columns, Code_table& codes);
 
+// The code points of a UTF-8 text (the texts of this program are valid
+// UTF-8; a stray byte stands for itself).
+std::vector<std::uint32_t> code_points_of(std::string_view text);
+
 // Writes texts[index[k]] for k in [0, count) into a numpy array of
 // fixed-width texts: `width` UCS-4 code points per element, padded with
-// zeros. The texts are ASCII and at most `width` long.
+// zeros. `texts` holds each text's code points (code_points_of), none
+// longer than `width`.
 void write_texts(const std::uint8_t* index, std::size_t count,
-                 const std::vector<std::string_view>& texts, std::size_t width,
+                 const std::vector<std::vector<std::uint32_t>>& texts, std::size_t width,
                  std::uint32_t* out);
 
 // The conformation the ring type's rules give each ring (ring_size(type)

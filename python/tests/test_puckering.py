@@ -90,7 +90,8 @@ def test_puckering_and_classify_equal_the_program(cli, tmp_path, size, kind):
 
 @pytest.mark.parametrize("size", [5, 6])
 def test_puckering_equals_the_numpy_formulas(size):
-    rings = random_rings(5000, size)
+    # Enough rings to be cut into parts on threads of their own.
+    rings = random_rings(40000, size)
     ours = ringconf.puckering(rings)
     theirs = numpy_puckering.cremer_pople(rings)
     for name in ("Q", "theta", "phi", "max_dev"):

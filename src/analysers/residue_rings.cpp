@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "analysers/ring_check.h"
+#include "model/elements.h"
 #include "model/text.h"
 
 namespace {
@@ -25,8 +26,8 @@ bool is_water(std::string_view residue) {
 
 }  // namespace
 
-Residue_rings::Residue_rings(const Name_table& names_, std::size_t ring_size, bool detect_)
-    : names(names_), size(ring_size), detect(detect_) {}
+Residue_rings::Residue_rings(const Name_table& names_, unsigned search_sizes, bool detect_)
+    : names(names_), sizes(search_sizes), detect(detect_) {}
 
 Residue_rings::Residue* Residue_rings::residue_of(const Atom& atom) {
     // Records of one residue nearly always follow one another: the fields
@@ -143,7 +144,7 @@ void Residue_rings::keep(Residue& residue, const Atom& atom, std::uint8_t positi
     if (residue.atoms.empty()) {
         // A listed residue keeps about one atom per ring position, a
         // searched one all its atoms (a few dozen at most, mostly).
-        residue.atoms.reserve(residue.names != nullptr ? size : 24);
+        residue.atoms.reserve(residue.names != nullptr ? residue.names->size() : 24);
     }
     Kept_atom& kept = residue.atoms.emplace_back();
     kept.point = atom.coordinates;
@@ -197,7 +198,7 @@ void Residue_rings::add(const Atom& atom) {
         return;
     }
     const int position = residue.names->position_of(strip_view(atom.atom_name));
-    if (position < 0 || static_cast<std::size_t>(position) >= size) return;
+    if (position < 0 || static_cast<std::size_t>(position) >= residue.names->size()) return;
     if (!atom.coordinates_read) return;
     keep(residue, atom, static_cast<std::uint8_t>(position));
 }
@@ -217,6 +218,7 @@ void Residue_rings::assemble(const Residue& residue, std::deque<Ring_result>& ri
     });
     if (conformers.empty()) conformers.push_back(' ');
     const std::size_t conformer_count = conformers.size();
+    const std::size_t size = residue.names->size();
     for (std::size_t k = 0; k < conformer_count; ++k) {
         const char conformer = conformers[k];
         Ring_result& ring = rings.emplace_back();
@@ -234,8 +236,12 @@ void Residue_rings::assemble(const Residue& residue, std::deque<Ring_result>& ri
             filled[atom.position] = &atom;
         }
         if (ring.status == Ring_status::ok) {
+            // The names the unfilled positions accept, for the message.
             for (std::size_t p = 0; p < size; ++p) {
-                if (filled[p] == nullptr) ring.status = Ring_status::missing_atoms;
+                if (filled[p] != nullptr) continue;
+                ring.status = Ring_status::missing_atoms;
+                if (!ring.atom_names.empty()) ring.atom_names.push_back(' ');
+                append_position_names(ring.atom_names, *residue.names, p);
             }
         }
         if (ring.status == Ring_status::ok) {
@@ -255,12 +261,23 @@ void Residue_rings::assemble(const Residue& residue, std::deque<Ring_result>& ri
 void Residue_rings::search(const Residue& residue, Ring_finder& finder,
                            std::deque<Ring_result>& rings) {
     detection_atoms.clear();
+    const bool one_atom = residue.atoms.size() == 1;
     for (const Kept_atom& atom : residue.atoms) {
-        detection_atoms.push_back({name_of(atom), atom.name_in_pdb_columns, element_of(atom),
-                                   atom.alt_location, atom.point});
+        const std::string_view name = name_of(atom);
+        const bool alone = one_atom || strip_view(name) == residue.id.residue_name;
+        const Detection_atom& kept = detection_atoms.emplace_back(Detection_atom{
+            name, atom.name_in_pdb_columns, element_of(atom), atom.alt_location, atom.point, alone});
+        if (::element_of(kept.element, kept.name, kept.pdb_name_columns, alone) ==
+            unknown_element) {
+            if (unknown_elements++ == 0) {
+                first_unknown.assign(residue.id.residue_name);
+                first_unknown.push_back(' ');
+                first_unknown.append(strip_view(name));
+            }
+        }
     }
     found.clear();
-    finder.find(detection_atoms.data(), detection_atoms.size(), size, found);
+    finder.find_sizes(detection_atoms.data(), detection_atoms.size(), sizes, found);
     for (const Detected_ring& detected : found) {
         Ring_result& ring = rings.emplace_back();
         ring.residue = residue.id;

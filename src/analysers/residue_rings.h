@@ -27,7 +27,9 @@
 // atoms (ring_detection.h).
 class Residue_rings {
 public:
-    Residue_rings(const Name_table& names, std::size_t ring_size, bool detect = false);
+    // `search_sizes`: the ring sizes searched for, as ring_size_bit of each
+    // (a listed residue's ring has as many atoms as its names).
+    Residue_rings(const Name_table& names, unsigned search_sizes, bool detect = false);
 
     void add(const Atom& atom);
 
@@ -41,6 +43,12 @@ public:
     // found rings of a searched residue stand at its place, in the finder's
     // order. Each residue's atoms are let go as soon as its rings are made.
     void finish(std::deque<Ring_result>& rings, Ring_finder& finder);
+
+    // After finish: the atoms of searched residues whose element could not
+    // be told (left out of the bond search), and the residue and atom name
+    // of the first of them ("LIG X1").
+    std::uint64_t unknown_element_atoms() const { return unknown_elements; }
+    const std::string& first_unknown_element_atom() const { return first_unknown; }
 
 private:
     // An atom kept for a residue. Its name and element field, one after the
@@ -83,8 +91,10 @@ private:
     void search(const Residue& residue, Ring_finder& finder, std::deque<Ring_result>& rings);
 
     const Name_table& names;
-    std::size_t size;
+    unsigned sizes;
     bool detect;
+    std::uint64_t unknown_elements = 0;
+    std::string first_unknown;
     // In the order of their first records; a deque, so that finish can let
     // each go as soon as its rings are made.
     std::deque<Residue> residues;

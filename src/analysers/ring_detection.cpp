@@ -28,7 +28,8 @@ bool is_finite(const Point_3D& p) {
 }
 
 double radius_or_none(const Detection_atom& atom) {
-    const int element = element_of(atom.element, atom.name, atom.pdb_name_columns);
+    const int element =
+        element_of(atom.element, atom.name, atom.pdb_name_columns, atom.alone_in_residue);
     if (element == unknown_element || element == hydrogen_element) return -1.0;
     if (!is_finite(atom.position)) return -1.0;
     return covalent_radius(element);
@@ -107,7 +108,15 @@ std::optional<Unbonded_pair> first_unbonded_pair(const Detection_atom* ring_atom
 bool Ring_finder::find(const Detection_atom* atoms, std::size_t count, std::size_t ring_size,
                        std::vector<Detected_ring>& out) {
     if (ring_size < 3 || ring_size > 6) return false;
+    return find_sizes(atoms, count, ring_size_bit(ring_size), out);
+}
+
+bool Ring_finder::find_sizes(const Detection_atom* atoms, std::size_t count, unsigned sizes,
+                             std::vector<Detected_ring>& out) {
+    constexpr unsigned allowed_sizes = 0x78;  // 3..6
+    if (sizes == 0 || (sizes & ~allowed_sizes) != 0) return false;
     if (count >= std::numeric_limits<std::uint32_t>::max()) return false;
+    const std::size_t ring_size = static_cast<std::size_t>(__builtin_ctz(sizes));  // the smallest
     if (count < ring_size) return true;
 
     // The atoms that can bond, and the altloc letters among them (letters of
@@ -139,7 +148,7 @@ bool Ring_finder::find(const Detection_atom* atoms, std::size_t count, std::size
         collect_bonds_small();
         const std::uint64_t all = below(small_count_);
         if (letters_.empty()) {
-            search_small(all, ' ', true, ring_size, out);
+            search_small_sizes(all, ' ', true, sizes, out);
         } else {
             for (std::size_t k = 0; k < letters_.size(); ++k) {
                 std::uint64_t conformer = all & ~lettered_;
@@ -147,21 +156,25 @@ bool Ring_finder::find(const Detection_atom* atoms, std::size_t count, std::size
                     const unsigned v = lowest(bits);
                     if (atoms[small_index_[v]].altloc == letters_[k]) conformer |= bit(v);
                 }
-                search_small(conformer, letters_[k], k == 0, ring_size, out);
+                search_small_sizes(conformer, letters_[k], k == 0, sizes, out);
             }
         }
     } else if (letters_.empty()) {
-        search_conformer(atoms, ' ', true, ring_size, out);
+        search_conformer(atoms, ' ', true, sizes, out);
     } else {
         for (std::size_t k = 0; k < letters_.size(); ++k)
-            search_conformer(atoms, letters_[k], k == 0, ring_size, out);
+            search_conformer(atoms, letters_[k], k == 0, sizes, out);
     }
 
     if (out.size() - first_new > 1) {
+        // Rings of several sizes: those that agree on their common
+        // positions, the smaller first.
         std::sort(out.begin() + static_cast<std::ptrdiff_t>(first_new), out.end(),
                   [](const Detected_ring& a, const Detected_ring& b) {
-                      for (std::size_t k = 0; k < a.size; ++k)
+                      const std::size_t common = std::min(a.size, b.size);
+                      for (std::size_t k = 0; k < common; ++k)
                           if (a.atoms[k] != b.atoms[k]) return a.atoms[k] < b.atoms[k];
+                      if (a.size != b.size) return a.size < b.size;
                       return static_cast<unsigned char>(a.altloc) <
                              static_cast<unsigned char>(b.altloc);
                   });
@@ -261,6 +274,13 @@ void Ring_finder::collect_bonds_small() {
     }
 }
 
+void Ring_finder::search_small_sizes(std::uint64_t conformer, char letter, bool first_conformer,
+                                     unsigned sizes, std::vector<Detected_ring>& out) {
+    for (unsigned rest = sizes; rest != 0; rest &= rest - 1)
+        search_small(conformer, letter, first_conformer, static_cast<std::size_t>(__builtin_ctz(rest)),
+                     out);
+}
+
 // Strips the vertices with fewer than two bonds, as find_cycle_core does,
 // then grows chordless paths from each vertex left, as extend does.
 void Ring_finder::search_small(std::uint64_t conformer, char letter, bool first_conformer,
@@ -329,16 +349,16 @@ void Ring_finder::extend_small(std::size_t depth, std::uint64_t path, std::size_
 // ---- Large conformers ------------------------------------------------------
 
 void Ring_finder::search_conformer(const Detection_atom* atoms, char letter, bool first_conformer,
-                                   std::size_t ring_size, std::vector<Detected_ring>& out) {
+                                   unsigned sizes, std::vector<Detected_ring>& out) {
     members_.clear();
     for (const std::uint32_t i : bonding_) {
         if (atoms[i].altloc == ' ' || atoms[i].altloc == letter) members_.push_back(i);
     }
-    if (members_.size() < ring_size) return;
+    if (members_.size() < static_cast<std::size_t>(__builtin_ctz(sizes))) return;
     if (members_.size() <= small_limit) {
         load_small(atoms, members_.data(), members_.size());
         collect_bonds_small();
-        search_small(below(small_count_), letter, first_conformer, ring_size, out);
+        search_small_sizes(below(small_count_), letter, first_conformer, sizes, out);
         return;
     }
 
@@ -348,10 +368,13 @@ void Ring_finder::search_conformer(const Detection_atom* atoms, char letter, boo
     if (!find_cycle_core()) return;
 
     const auto n = static_cast<std::uint32_t>(members_.size());
-    for (std::uint32_t start = 0; start < n; ++start) {
-        if (!in_core_[start]) continue;
-        path_[0] = start;
-        extend(1, ring_size, atoms, letter, first_conformer, out);
+    for (unsigned rest = sizes; rest != 0; rest &= rest - 1) {
+        const auto ring_size = static_cast<std::size_t>(__builtin_ctz(rest));
+        for (std::uint32_t start = 0; start < n; ++start) {
+            if (!in_core_[start]) continue;
+            path_[0] = start;
+            extend(1, ring_size, atoms, letter, first_conformer, out);
+        }
     }
 }
 

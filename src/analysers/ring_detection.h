@@ -55,7 +55,13 @@ struct Detection_atom {
     // ' ' for none. A reader of mmCIF passes '.' and '?' as ' '.
     char altloc;
     Point_3D position;
+    // The atom is its residue's only one, or its name is the residue's:
+    // an ion, whose two-letter name is an element (see element_of).
+    bool alone_in_residue = false;
 };
+
+// A ring size as one bit of a set of sizes (see Ring_finder::find_sizes).
+constexpr unsigned ring_size_bit(std::size_t ring_size) { return 1u << ring_size; }
 
 // One ring: indices into the input array, in position order.
 struct Detected_ring {
@@ -99,6 +105,13 @@ public:
     // outside 3..6 or count does not fit 32-bit indices.
     bool find(const Detection_atom* atoms, std::size_t count, std::size_t ring_size,
               std::vector<Detected_ring>& out);
+    // The same for several ring sizes at once (`sizes`: ring_size_bit of
+    // each), the bond graph built once: the rings of every size, sorted by
+    // the input indices of their common positions, then the smaller ring
+    // first. False, appending nothing, when `sizes` is empty or holds a size
+    // outside 3..6.
+    bool find_sizes(const Detection_atom* atoms, std::size_t count, unsigned sizes,
+                    std::vector<Detected_ring>& out);
 
 private:
     // Conformers of up to this many bonding atoms keep their bond graph as
@@ -111,12 +124,14 @@ private:
     void collect_bonds_small();
     void search_small(std::uint64_t conformer, char letter, bool first_conformer,
                       std::size_t ring_size, std::vector<Detected_ring>& out);
+    void search_small_sizes(std::uint64_t conformer, char letter, bool first_conformer,
+                            unsigned sizes, std::vector<Detected_ring>& out);
     void extend_small(std::size_t depth, std::uint64_t path, std::size_t ring_size, char letter,
                       bool first_conformer, std::vector<Detected_ring>& out);
 
     // ---- Larger conformers ----
     void search_conformer(const Detection_atom* atoms, char letter, bool first_conformer,
-                          std::size_t ring_size, std::vector<Detected_ring>& out);
+                          unsigned sizes, std::vector<Detected_ring>& out);
     void collect_bonds_grid(const Detection_atom* atoms);
     void test_pair(const Detection_atom* atoms, std::uint32_t a, std::uint32_t b);
     void build_adjacency();

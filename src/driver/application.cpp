@@ -1,10 +1,12 @@
 #include "driver/application.h"
 
 #include <fstream>
+#include <iostream>
 #include <optional>
 #include <string>
 
 #include "driver/file_analysis.h"
+#include "driver/input_paths.h"
 #include "driver/options.h"
 #include "driver/parallel_run.h"
 #include "readers/list_file.h"
@@ -34,19 +36,21 @@ int Application::run() {
             break;
     }
     const Options& options = command.options;
+    const Analysis_settings& analysis = options.analysis;
     const Report_settings& settings = options.report;
-    const std::size_t size = ring_size(settings.ring_type);
+    // Every size: name-list lines of five or six names.
+    const std::size_t size = analysis.every_size ? 0 : ring_size(analysis.ring_type);
 
     // With detection the name list is optional: without one, every residue
     // is searched.
-    const bool without_names = settings.detect && options.name_list.empty();
+    const bool without_names = analysis.detect && options.name_list.empty();
     const Name_list names =
         without_names ? Name_list{true, {}, {}} : read_name_list(options.name_list, size);
     if (!names.opened) {
         write_list_open_error(err, options.name_list, true);
         return 1;
     }
-    write_name_list_problems(err, options.name_list, names.problems, size);
+    write_name_list_problems(err, options.name_list, names.problems);
 
     if (!options.plot.empty()) {
         if (const auto problem = check_plot_path(options.plot)) {
@@ -55,22 +59,44 @@ int Application::run() {
         }
     }
 
-    std::ifstream list;
-    if (!open_list_file(list, options.input_list)) {
-        write_list_open_error(err, options.input_list, false);
-        return 1;
+    // "-" is standard input; a list file of that name is "./-".
+    std::ifstream list_file;
+    std::istream* list = nullptr;
+    if (options.input_list == "-") {
+        list = &std::cin;
+    } else if (!options.input_list.empty()) {
+        if (!open_list_file(list_file, options.input_list)) {
+            write_list_open_error(err, options.input_list, false);
+            return 1;
+        }
+        list = &list_file;
     }
 
-    const std::unique_ptr<Report> report = make_report(settings, out, err);
+    const std::unique_ptr<Report> report = make_report(analysis, settings, out, err);
     std::optional<Plot_recorder> plot;
-    if (!options.plot.empty()) plot.emplace(settings, options.input_list);
-    const Analysis_setup setup{settings.ring_type, &names.table, settings.every_residue,
-                               settings.detect};
+    if (!options.plot.empty()) {
+        // The title names the input list when it is all the run reads.
+        const bool list_only = options.inputs.empty() && options.input_list != "-";
+        plot.emplace(analysis, settings, list_only ? options.input_list : std::string());
+    }
+    const Analysis_setup setup{analysis, &names.table};
     const unsigned jobs = options.jobs > 0 ? options.jobs : available_processors();
-    analyse_list(list, jobs, setup, [&](const std::string& path, const File_outcome& outcome) {
+    Input_paths inputs(list, options.verbatim_list, options.inputs);
+    // A folder without structure files is reported where it stands among
+    // the inputs: after the files before it.
+    std::uint64_t handed = 0;
+    std::size_t folders_told = 0;
+    const auto tell_empty_folders = [&](std::uint64_t up_to) {
+        const auto& folders = inputs.empty_folders();
+        for (; folders_told < folders.size() && folders[folders_told].after <= up_to; ++folders_told)
+            write_empty_folder(err, folders[folders_told].folder);
+    };
+    analyse_list(inputs, jobs, setup, [&](const std::string& path, const File_outcome& outcome) {
+        tell_empty_folders(handed++);
         report->add_file(path, outcome);
-        if (plot) plot->add(outcome);
+        if (plot) plot->add(path, outcome);
     });
+    tell_empty_folders(handed);
     report->finish();
     if (plot) {
         if (const auto problem = plot->write(options.plot)) {

@@ -28,7 +28,7 @@ void describe_ring(Ring_type type, Ring_result& ring) {
     ring.descriptor_class = conformation_of_label(descriptor_class(ring.descriptor));
 }
 
-File_analyser::File_analyser(const Analysis_setup& setup_) : setup(setup_) {
+File_analyser::File_analyser(const Analysis_setup& setup_) : setup(setup_), settings(setup.settings) {
     residue_interest.set_residue_names(*setup.names);
     residue_rows.set_residue_names(*setup.names);
 }
@@ -40,10 +40,16 @@ File_outcome File_analyser::analyse(const std::string& path) {
         outcome.diagnostics.push_back({Diagnostic_kind::cannot_open, 0, {}});
         return outcome;
     }
-    if (setup.every_residue || setup.detect) {
+    if (settings.every_residue || settings.detect) {
         read_every_residue(outcome);
     } else {
         read_ligand(outcome);
+    }
+    // A file without any atom record: empty, or no structure file at all
+    // (damaged data and mmCIF files say what they lack themselves).
+    if (!outcome.damaged && !reader.is_mmcif() && !reader.saw_atom_record()) {
+        outcome.content =
+            reader.saw_content() ? File_content::not_structure : File_content::empty;
     }
     reader.close();
     return outcome;
@@ -76,7 +82,8 @@ void File_analyser::note_end(File_outcome& outcome) {
 }
 
 void File_analyser::read_ligand(File_outcome& outcome) {
-    Ligand_assignment assignment(*setup.names, ring_size(setup.ring_type));
+    const std::size_t size = ring_size(settings.ring_type);
+    Ligand_assignment assignment(*setup.names, size);
     Atom atom;
     Record_problem problem = Record_problem::none;
     bool first = true;
@@ -88,8 +95,8 @@ void File_analyser::read_ligand(File_outcome& outcome) {
             // included): from now on only its ring atoms matter.
             first = false;
             const Ring_names* ligand = setup.names->find(atom.residue_name);
-            ligand_interest.set_atom_names(ligand, ring_size(setup.ring_type));
-            ligand_rows.set_atom_names(ligand, ring_size(setup.ring_type));
+            ligand_interest.set_atom_names(ligand, size);
+            ligand_rows.set_atom_names(ligand, size);
             reader.set_interest(&ligand_interest);
             reader.set_row_interest(&ligand_rows);
         }
@@ -97,21 +104,21 @@ void File_analyser::read_ligand(File_outcome& outcome) {
     note_end(outcome);
 
     Ring_result ring;
-    std::string twice;
-    outcome.status = assignment.finish(ring, twice);
+    std::string detail;
+    outcome.status = assignment.finish(ring, detail);
     switch (outcome.status) {
         case File_status::ok:
-            describe_ring(setup.ring_type, ring);
+            describe_ring(settings.ring_type, ring);
             outcome.rings.push_back(std::move(ring));
             break;
         case File_status::not_recognized:
             outcome.diagnostics.push_back({Diagnostic_kind::ligand_not_recognized, 0, {}});
             break;
         case File_status::atom_twice:
-            outcome.diagnostics.push_back({Diagnostic_kind::atom_twice, 0, std::move(twice)});
+            outcome.diagnostics.push_back({Diagnostic_kind::atom_twice, 0, std::move(detail)});
             break;
         case File_status::missing_atoms:
-            outcome.diagnostics.push_back({Diagnostic_kind::missing_atoms, 0, {}});
+            outcome.diagnostics.push_back({Diagnostic_kind::missing_atoms, 0, std::move(detail)});
             break;
         default:
             break;
@@ -119,11 +126,15 @@ void File_analyser::read_ligand(File_outcome& outcome) {
 }
 
 void File_analyser::read_every_residue(File_outcome& outcome) {
-    Residue_rings residues(*setup.names, ring_size(setup.ring_type), setup.detect);
+    // Every size: the five- and six-rings.
+    const unsigned sizes = settings.every_size
+                               ? ring_size_bit(5) | ring_size_bit(6)
+                               : ring_size_bit(ring_size(settings.ring_type));
+    Residue_rings residues(*setup.names, sizes, settings.detect);
     Atom atom;
     Record_problem problem = Record_problem::none;
     // Detection searches every residue: no record may be passed over.
-    if (!setup.detect) {
+    if (!settings.detect) {
         reader.set_interest(&residue_interest);
         reader.set_row_interest(&residue_rows);
     }
@@ -137,7 +148,16 @@ void File_analyser::read_every_residue(File_outcome& outcome) {
         return;
     }
     residues.finish(outcome.rings, finder);
+    if (residues.unknown_element_atoms() > 0) {
+        outcome.diagnostics.push_back({Diagnostic_kind::unknown_elements,
+                                       residues.unknown_element_atoms(),
+                                       residues.first_unknown_element_atom()});
+    }
+    if (settings.detect && outcome.rings.empty()) {
+        outcome.status = File_status::no_ring;
+        return;
+    }
     for (Ring_result& ring : outcome.rings) {
-        if (ring.status == Ring_status::ok) describe_ring(setup.ring_type, ring);
+        if (ring.status == Ring_status::ok) describe_ring(rules_for(settings, ring.size), ring);
     }
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "analysers/ring_detection.h"
+#include "model/analysis_settings.h"
 #include "model/file_outcome.h"
 #include "model/name_table.h"
 #include "model/ring_type.h"
@@ -13,18 +14,13 @@
 
 // What every file of a run is analysed with; shared read-only by all files.
 struct Analysis_setup {
-    Ring_type ring_type;
+    Analysis_settings settings;
     const Name_table* names;
-    // Every listed residue of a whole entry, instead of the one ligand the
-    // first record names.
-    bool every_residue = false;
-    // Rings of residues the name list does not name are found from their
-    // atoms (implies every_residue).
-    bool detect = false;
 };
 
-// Classifies a ring whose points are filled in: the rules' conformation,
-// the Cremer-Pople parameters and descriptor.
+// Classifies a ring whose points are filled in: the rules' conformation
+// (by the rules of the ring type, see rules_for), the Cremer-Pople
+// parameters and descriptor.
 void describe_ring(Ring_type type, Ring_result& ring);
 
 // Analyses one input-list line's file: reads it, finds its ring, classifies
@@ -45,6 +41,7 @@ private:
     void note_end(File_outcome& outcome);
 
     Analysis_setup setup;
+    const Analysis_settings& settings;
     Structure_reader reader;
     Ring_finder finder;
     // The records that can still matter: in the default mode the ring atoms

@@ -153,12 +153,12 @@ unsigned available_processors() {
     return hardware > 0 ? hardware : 1;
 }
 
-void analyse_list(std::istream& list, unsigned jobs, const Analysis_setup& setup,
+void analyse_list(Input_paths& inputs, unsigned jobs, const Analysis_setup& setup,
                   const Outcome_sink& sink) {
     File_analyser here(setup);
     std::string path;
     if (jobs <= 1) {
-        while (std::getline(list, path)) sink(path, here.analyse(path));
+        while (inputs.next(path)) sink(path, here.analyse(path));
         return;
     }
 
@@ -172,7 +172,7 @@ void analyse_list(std::istream& list, unsigned jobs, const Analysis_setup& setup
             queue.finished(job);
         }
     };
-    while (std::getline(list, path)) {
+    while (inputs.next(path)) {
         if (readable_concurrently(path)) {
             // A worker more starts only when a file finds none free: short
             // lists and files too small to keep several busy start few.

@@ -25,8 +25,12 @@ enum class Diagnostic_kind : std::uint8_t {
     ligand_not_recognized,
     // A second record with the ring atom name `text`.
     atom_twice,
-    // A ring position no record filled.
+    // A ring position no record filled; `text`: the names the unfilled
+    // positions accept (see append_position_names).
     missing_atoms,
+    // Detection: N atoms of searched residues whose element cannot be
+    // told; `text`: the residue and atom name of the first.
+    unknown_elements,
 };
 
 struct Diagnostic {

@@ -78,6 +78,21 @@ private:
     std::uint64_t filter[4] = {0, 0, 0, 0};
 };
 
+// Appends the names a ring position accepts, in name-list order, separated
+// by '/' ("CD", or "C6/O5" for a position two naming variants fill
+// differently); a name accepted twice is written once.
+inline void append_position_names(std::string& out, const Ring_names& names,
+                                  std::size_t position) {
+    const std::vector<std::string>& accepted = names.at(position);
+    for (std::size_t k = 0; k < accepted.size(); ++k) {
+        bool earlier = false;
+        for (std::size_t j = 0; j < k; ++j) earlier = earlier || accepted[j] == accepted[k];
+        if (earlier) continue;
+        if (k > 0) out.push_back('/');
+        out.append(accepted[k]);
+    }
+}
+
 // Ligand (residue) name -> its ring names, as the name list gives them.
 class Name_table {
 public:

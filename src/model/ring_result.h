@@ -48,7 +48,8 @@ struct Ring_result {
     std::string_view descriptor;
     // The ring atoms' names (trimmed), in position order, separated by one
     // blank (names hold no whitespace); see ring_atom_name. For atom_twice:
-    // the atom name found twice.
+    // the atom name found twice; for missing_atoms: the names the unfilled
+    // positions accept (see append_position_names).
     std::string atom_names;
     // Set (unbonded) when the ring's atoms came from the name list and two
     // consecutive ones are not bonded.

@@ -28,12 +28,20 @@ Name_list read_name_list(const std::string& path, std::size_t ring_size) {
             if (i > start) words.push_back(text.substr(start, i - start));
         }
         if (words.empty()) {
-            result.problems.push_back({Name_list_problem::Kind::empty_line, number, 0});
+            result.problems.push_back({Name_list_problem::Kind::empty_line, number, 0, 0});
             continue;
         }
         const std::size_t found = words.size() - 1;
-        if (found != ring_size) {
-            result.problems.push_back({Name_list_problem::Kind::wrong_count, number, found});
+        // Any ring size (0): five or six names, as many as the ligand's
+        // earlier lines have.
+        std::size_t wanted = ring_size;
+        if (wanted == 0) {
+            const Ring_names* earlier = result.table.find(words[0]);
+            wanted = earlier != nullptr ? earlier->size() : (found == 5 ? 5 : 6);
+        }
+        if (found != wanted) {
+            result.problems.push_back(
+                {Name_list_problem::Kind::wrong_count, number, found, wanted});
             continue;
         }
         names.assign(words.begin() + 1, words.end());

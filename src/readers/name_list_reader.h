@@ -14,6 +14,8 @@ struct Name_list_problem {
     std::uint64_t line;
     // For wrong_count: the atom names the line had.
     std::size_t found;
+    // For wrong_count: the atom names the line needed.
+    std::size_t expected = 0;
 };
 
 struct Name_list {
@@ -25,7 +27,8 @@ struct Name_list {
 
 // Reads a name list: per line a ligand name, then `ring_size` atom names in
 // ring order, separated by C-locale whitespace. Lines with another number of
-// names, and empty or blank lines, are skipped and reported.
+// names, and empty or blank lines, are skipped and reported. A ring_size of
+// 0 takes lines of five or six names, as many as the ligand's first line.
 Name_list read_name_list(const std::string& path, std::size_t ring_size);
 
 #endif

@@ -15,8 +15,9 @@
 // Hands out the atom records of a structure file one at a time, in file
 // order, with their physical line numbers and model numbers, whatever the
 // format: a file whose first line that is neither blank nor a `#` comment
-// starts with `data_` is read as mmCIF (its `_atom_site` rows), every other
-// file as PDB (its ATOM and HETATM records). Plain and gzip files are read
+// starts with `data_`, `loop_` or `_`, or that holds an `_atom_site.` tag
+// before any ATOM or HETATM record, is read as mmCIF (its `_atom_site`
+// rows), every other file as PDB (its ATOM and HETATM records). Plain and gzip files are read
 // alike (see line_reader.h). One reader serves many files in turn and keeps
 // its buffers from file to file.
 class Structure_reader {
@@ -56,6 +57,11 @@ public:
         }
         while (lines.next_line(line)) {
             if (take_pdb_line(line, atom, problem)) return true;
+            // mmCIF after all: an `_atom_site.` tag before any atom record.
+            if (!atom_record && !line.empty() && (line[0] == '_' || line[0] == 'l' || line[0] == 'L') &&
+                turns_out_mmcif(line)) {
+                return next_mmcif(atom, problem);
+            }
         }
         return false;
     }
@@ -77,6 +83,10 @@ public:
     Ending ending() const;
     std::uint64_t ending_line() const;
     bool is_mmcif() const { return mmcif; }
+    // Whether the file holds a line that is neither blank nor a `#` comment,
+    // and (PDB) an ATOM or HETATM record, handed out or passed over, so far.
+    bool saw_content() const { return content; }
+    bool saw_atom_record() const { return atom_record; }
 
     // Whether the file has MODEL records (PDB) or more than one model
     // number (mmCIF), so far.
@@ -86,6 +96,7 @@ public:
 private:
     bool take_pdb_line(std::string_view line, Atom& atom, Record_problem& problem) {
         if (is_pdb_atom_record(line)) {
+            atom_record = true;
             if (interest != nullptr && !interest->may_match(line) &&
                 check_pdb_record(line) == Record_problem::none) {
                 return false;
@@ -100,6 +111,10 @@ private:
         return false;
     }
     void start_model(std::string_view line);
+    // A line of a file read as PDB before its first atom record: notes a
+    // `loop_` line, and at an `_atom_site.` tag goes over to mmCIF, the
+    // parser given the lines so far (blank but for that loop_ line).
+    bool turns_out_mmcif(std::string_view line);
     bool next_mmcif(Atom& atom, Record_problem& problem);
 
     Line_reader lines;
@@ -111,6 +126,11 @@ private:
     std::int32_t model = 1;
     bool saw_model = false;
     bool mmcif = false;
+    bool content = false;
+    bool atom_record = false;
+    // The physical line of the last `loop_` line so far (PDB).
+    std::uint64_t loop_line = 0;
+    std::string joined;
     Mmcif_atom_site_parser parser;
     Mmcif_atom row;
 };

@@ -25,6 +25,8 @@ std::string diagnostic_text(const std::string& path, const Diagnostic& d) {
             return d.text + texts::atom_twice;
         case Diagnostic_kind::missing_atoms:
             return texts::missing_atoms;
+        case Diagnostic_kind::unknown_elements:
+            return path + ": " + number + texts::unknown_elements_after + d.text + ")";
     }
     return std::string();
 }
@@ -38,5 +40,6 @@ bool is_record_message(const Diagnostic& d) {
 bool names_the_file(const Diagnostic& d) {
     return d.kind == Diagnostic_kind::cannot_open || d.kind == Diagnostic_kind::gzip_damaged ||
            d.kind == Diagnostic_kind::mmcif_damaged ||
-           d.kind == Diagnostic_kind::mmcif_without_coordinates;
+           d.kind == Diagnostic_kind::mmcif_without_coordinates ||
+           d.kind == Diagnostic_kind::unknown_elements;
 }

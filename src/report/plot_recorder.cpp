@@ -8,31 +8,55 @@
 
 #include "report/atomic_file.h"
 
-Plot_recorder::Plot_recorder(const Report_settings& settings, const std::string& input_list)
-    : method(settings.method) {
-    data.ring_size = static_cast<int>(ring_size(settings.ring_type));
-    data.ring_type = std::string(ring_type_name(settings.ring_type));
-    data.input_list = input_list;
-    // Every class a ring can be given (UNANALYSED never is).
-    for (const Conformation c : summary_classes(settings.ring_type, settings.method)) {
-        if (c != Conformation::unanalysed) data.labels.emplace_back(conformation_label(c));
+namespace {
+
+std::string_view without_folders(const std::string& path) {
+    const std::string::size_type slash = path.rfind('/');
+    return slash == std::string::npos ? std::string_view(path)
+                                      : std::string_view(path).substr(slash + 1);
+}
+
+}  // namespace
+
+Plot_recorder::Plot_recorder(const Analysis_settings& analysis, const Report_settings& settings,
+                             const std::string& list_name_)
+    : method(settings.method), every_size(analysis.every_size), list_name(list_name_) {
+    for (const Ring_type type : reported_ring_types(analysis)) {
+        report::Puckering_plot_data& data = panels.emplace_back();
+        data.ring_size = static_cast<int>(ring_size(type));
+        data.ring_type = std::string(ring_type_name(type));
+        // Every class a ring can be given (UNANALYSED never is).
+        for (const Conformation c : summary_classes(type, settings.method)) {
+            if (c != Conformation::unanalysed) data.labels.emplace_back(conformation_label(c));
+        }
     }
 }
 
-void Plot_recorder::add(const File_outcome& outcome) {
+void Plot_recorder::add(const std::string& path, const File_outcome& outcome) {
+    if (files++ == 0) single_file = path;
     for (const Ring_result& ring : outcome.rings) {
         if (ring.status != Ring_status::ok) continue;
-        const Conformation shown = reported_class(ring, method);
-        const std::string_view label = conformation_label(shown);
+        report::Puckering_plot_data& data = panels[every_size && ring.size == 6 ? 1 : 0];
+        const std::string_view label = conformation_label(reported_class(ring, method));
         std::uint8_t index = 0;
         while (index < data.labels.size() && data.labels[index] != label) ++index;
         data.rings.push_back({ring.puckering.Q, ring.puckering.theta, ring.puckering.phi, index});
     }
 }
 
-std::optional<std::string> Plot_recorder::write(const std::string& path) const {
+std::optional<std::string> Plot_recorder::write(const std::string& path) {
+    // The input: the list's name, the one file's name, or how many files.
+    std::string input;
+    if (!list_name.empty()) {
+        input = without_folders(list_name);
+    } else if (files == 1) {
+        input = without_folders(single_file);
+    } else {
+        input = std::to_string(files) + " files";
+    }
+    for (report::Puckering_plot_data& data : panels) data.input_list = input;
     return report::write_file_atomically(
-        path, [this](std::ostream& out) { report::write_puckering_svg(out, data); });
+        path, [this](std::ostream& out) { report::write_puckering_svg(out, panels); });
 }
 
 std::optional<std::string> check_plot_path(const std::string& path) {

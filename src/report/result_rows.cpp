@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "report/diagnostic_text.h"
+#include "report/file_messages.h"
 #include "report/residue_label.h"
 #include "report/texts.h"
 
@@ -29,15 +30,16 @@ std::string fixed(double value, int decimals, bool wraps_at_360 = false) {
 
 // The message of a file that gave no ring: the text report's message of
 // why, without the path (the file column holds it).
-std::string failure_message(const std::string& path, const File_outcome& outcome) {
+std::string failure_message(const std::string& path, const File_outcome& outcome, bool detect) {
     std::string damage;
-    std::string reason;
-    if (outcome.status == File_status::no_residue) reason = texts::no_residue + 2;
+    std::string reason = file_status_text(outcome, detect);
     for (const Diagnostic& d : outcome.diagnostics) {
+        // A note about atoms detection left out is no reason.
+        if (d.kind == Diagnostic_kind::unknown_elements) continue;
         if (names_the_file(d) && d.kind != Diagnostic_kind::cannot_open) {
             damage = diagnostic_text(path, d).substr(path.size() + 2);
         } else if (!is_record_message(d)) {
-            reason = diagnostic_text(path, d);
+            reason = file_diagnostic_text(path, outcome, d);
         }
     }
     if (damage.empty()) return reason;
@@ -63,6 +65,8 @@ std::string_view status_name(File_status status, bool damaged) {
             return "atom_twice";
         case File_status::no_residue:
             return "no_residue";
+        case File_status::no_ring:
+            return "no_ring";
         default:
             return "missing_atoms";
     }
@@ -80,7 +84,7 @@ std::string_view status_name(Ring_status status) {
     return "ok";
 }
 
-void append_rows(const std::string& path, const File_outcome& outcome,
+void append_rows(const std::string& path, const File_outcome& outcome, bool detect,
                  std::vector<Result_row>& rows) {
     const auto at = [](Result_row& row, Column c) -> std::string& {
         return row[static_cast<std::size_t>(c)];
@@ -89,7 +93,7 @@ void append_rows(const std::string& path, const File_outcome& outcome,
         Result_row row;
         at(row, Column::file) = path;
         at(row, Column::status) = status_name(outcome.status, outcome.damaged);
-        at(row, Column::message) = failure_message(path, outcome);
+        at(row, Column::message) = failure_message(path, outcome, detect);
         rows.push_back(std::move(row));
         return;
     }
@@ -104,6 +108,7 @@ void append_rows(const std::string& path, const File_outcome& outcome,
         at(row, Column::icode) = trim_blanks(std::string(ring.residue.insertion_code.view()));
         at(row, Column::altloc) = trim_blanks(std::string(ring.residue.alt_location.view()));
         at(row, Column::model) = std::to_string(ring.residue.model);
+        if (ring.size > 0) at(row, Column::size) = std::to_string(ring.size);
         if (ring.status != Ring_status::ok) {
             at(row, Column::message) = ring_failure_text(ring);
             rows.push_back(std::move(row));
@@ -117,6 +122,7 @@ void append_rows(const std::string& path, const File_outcome& outcome,
         at(row, Column::max_dev) = fixed(ring.puckering.max_dev, 3);
         if (ring.unbonded) at(row, Column::message) = unbonded_text(ring);
         at(row, Column::atoms) = ring.atom_names;
+        at(row, Column::class_) = conformation_label(ring.descriptor_class);
         rows.push_back(std::move(row));
     }
 }

@@ -29,25 +29,33 @@ enum class Column : std::size_t {
     max_dev,
     message,
     atoms,
+    // The class of the Cremer-Pople descriptor (CHAIR for 4C1, FLAT for
+    // planar), as -m cremer-pople lists and counts it.
+    class_,
+    // The ring's number of atoms.
+    size,
 };
-constexpr std::size_t column_count = 16;
+constexpr std::size_t column_count = 18;
 
 // The column names, in order, as the TSV header and the JSON keys give them.
+// This is the one list of the columns; new ones go at the end.
 constexpr std::array<std::string_view, column_count> column_names = {
     "file", "status", "ligand", "chain", "seq", "icode", "altloc", "model",
-    "conformation", "descriptor", "Q", "theta", "phi", "max_dev", "message", "atoms"};
+    "conformation", "descriptor", "Q", "theta", "phi", "max_dev", "message", "atoms",
+    "class", "size"};
 
 // Whether the column holds a number (written unquoted in JSON).
 constexpr bool is_numeric(Column c) {
     return c == Column::seq || c == Column::model || c == Column::Q || c == Column::theta ||
-           c == Column::phi || c == Column::max_dev;
+           c == Column::phi || c == Column::max_dev || c == Column::size;
 }
 
 // One row: each field's text, empty where the field has no value.
 using Result_row = std::array<std::string, column_count>;
 
-// Appends the rows of one input-list line's outcome.
-void append_rows(const std::string& path, const File_outcome& outcome,
+// Appends the rows of one input's outcome (`detect`: rings were found from
+// the atoms, which words some messages differently).
+void append_rows(const std::string& path, const File_outcome& outcome, bool detect,
                  std::vector<Result_row>& rows);
 
 // The status column's word for a file status.

@@ -18,14 +18,17 @@ void write_list_open_error(std::ostream& err, const std::string& path, bool name
 }
 
 void write_name_list_problems(std::ostream& err, const std::string& path,
-                              const std::vector<Name_list_problem>& problems,
-                              std::size_t ring_size) {
+                              const std::vector<Name_list_problem>& problems) {
     for (const Name_list_problem& problem : problems) {
         if (problem.kind == Name_list_problem::Kind::empty_line) {
             err << path << texts::wrong_syntax << problem.line << "..." << std::endl;
         } else {
-            err << path << texts::wrong_count << problem.line << " (expected " << ring_size
+            err << path << texts::wrong_count << problem.line << " (expected " << problem.expected
                 << ", was " << problem.found << "), entry ommited..." << std::endl;
         }
     }
+}
+
+void write_empty_folder(std::ostream& err, const std::string& folder) {
+    err << folder << texts::no_structure_files << std::endl;
 }

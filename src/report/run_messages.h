@@ -14,9 +14,11 @@ void write_command_line_error(std::ostream& out, const std::string& message,
                               const char* program);
 // A list file (name list: `name_list` true) that cannot be opened.
 void write_list_open_error(std::ostream& err, const std::string& path, bool name_list);
+// A folder named on the command line below which there is no structure
+// file.
+void write_empty_folder(std::ostream& err, const std::string& folder);
 // The skipped lines of a name list, in line order.
 void write_name_list_problems(std::ostream& err, const std::string& path,
-                              const std::vector<Name_list_problem>& problems,
-                              std::size_t ring_size);
+                              const std::vector<Name_list_problem>& problems);
 
 #endif

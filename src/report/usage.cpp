@@ -37,6 +37,22 @@ void write_usage_of_added_options(std::ostream& out) {
     out << "      display the version" << std::endl;
 }
 
+// The form without any list, after everything above.
+void write_usage_without_lists(std::ostream& out, const char* program) {
+    out << "Without lists:" << std::endl;
+    out << "   " << program << " -d [--(ring_type)] [-f tsv|json] [FILE|FOLDER ...]" << std::endl;
+    out << "      find and classify the rings of the structure files named and of those below "
+           "the folders"
+        << std::endl;
+    out << "      (.pdb, .ent, .cif, .mmcif, also .gz); without a ring type every five- and "
+           "six-membered ring."
+        << std::endl;
+    out << "      Files and folders may follow -i in every mode that -e, -d, -f tsv|json or -m "
+           "choose, or stand"
+        << std::endl;
+    out << "      in for -i; -i - reads the input list from standard input" << std::endl;
+}
+
 }  // namespace
 
 void write_usage(std::ostream& out, const char* program) {
@@ -83,4 +99,5 @@ void write_usage(std::ostream& out, const char* program) {
            "options is detected)"
         << std::endl;
     write_usage_of_added_options(out);
+    write_usage_without_lists(out, program);
 }

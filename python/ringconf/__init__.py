@@ -11,6 +11,7 @@ The computations run in C++ without the interpreter lock, on the same code as
 the ``ringconf`` program.
 """
 
+import contextlib
 import os
 import warnings
 from collections.abc import Mapping
@@ -192,31 +193,35 @@ def analyse(inputs, ring=None, names=None, every_residue=False, detect=False,
             method="rules", order="auto", jobs=None):
     """The ringconf analysis of structure files, as a pandas DataFrame.
 
-    The same analysis as the command line ``ringconf --RING -i LIST -n NAMES
-    --format=tsv``: one row per row of its TSV table (one per analysed ring,
-    one per file that gave none, with its status), the same columns in the
-    same order. Columns seq, model (and size) are Int64, Q, theta, phi and
-    max_dev (P, tm) float64 with NaN where the table is empty, every other
-    column str with "" for empty.
+    The same analysis as the command line ``ringconf --RING [-n NAMES] [-e]
+    [-d] --format=tsv FILE|FOLDER ...``: one row per row of its TSV table
+    (one per analysed ring, one per file that gave none, with its status),
+    the same columns in the same order. Columns seq, model and size are
+    Int64, Q, theta, phi and max_dev (P, tm) float64 with NaN where the
+    table is empty, every other column str with "" for empty.
 
     inputs: a path or a list of paths of structure files (PDB or mmCIF,
-        plain or gzip); relative paths are taken from the current folder.
-    ring: "cyclohexane", "cyclopentane" or "benzene" (required).
+        plain or gzip) and folders (each stands for the structure files
+        below it, in path order); relative paths are taken from the current
+        folder.
+    ring: "cyclohexane", "cyclopentane" or "benzene"; with detect it may be
+        None: every five- and six-membered ring.
     names: the name list: a path, or a mapping {"PRO": [["N", "CA", "CB",
         "CG", "CD"]], ...} (residue name: naming variants of its ring atoms
         in ring order); optional with detect.
     every_residue: every listed residue of each file (-e).
     detect: find the rings from the atoms (-d, implies every_residue).
-    method: "rules" or "cremer-pople" (-m; the table is the same).
+    method: "rules" or "cremer-pople" (-m).
     order: "auto" (the only numbering of this version).
     jobs: files analysed at a time (-j); None: one per processor.
 
     A file that cannot be read is a row with its status, never an
     exception. A bad argument (ring type, method, jobs, an unreadable name
     list) raises ValueError with the command line's message. The messages the
-    program writes to standard error (about files, residues, name-list
-    lines) are issued as RingconfWarning warnings, in order; nothing is
-    written to the process's own output.
+    program writes to standard error (about files, residues, folders and
+    name-list lines) are issued as RingconfWarning warnings, in order;
+    nothing is written to the process's own output. The run holds no Python
+    lock; an interrupt (Ctrl-C) takes effect when it ends.
     """
     if ring is not None and ring not in RING_TYPES:
         raise ValueError(f"Unknown ring type {ring!r}: use " + ", ".join(RING_TYPES))
@@ -239,14 +244,17 @@ def analyse(inputs, ring=None, names=None, every_residue=False, detect=False,
     elif names is not None:
         arguments.append("--name_list=" + os.fsdecode(names))
 
-    with _TextFile("".join(p + "\n" for p in paths)) as input_list:
-        arguments.append("--input_list=" + input_list)
+    # The files and folders are the command line's words (after "--", so
+    # that no path is taken for an option); no input at all is an empty
+    # input list, which gives the columns and no row.
+    with contextlib.ExitStack() as files:
         if name_text is not None:
-            with _TextFile(name_text) as name_list:
-                arguments.append("--name_list=" + name_list)
-                run = _core.run_table(arguments, _INTEGER_COLUMNS, _FLOAT_COLUMNS)
+            arguments.append("--name_list=" + files.enter_context(_TextFile(name_text)))
+        if paths:
+            arguments += ["--", *paths]
         else:
-            run = _core.run_table(arguments, _INTEGER_COLUMNS, _FLOAT_COLUMNS)
+            arguments.append("--input_list=" + files.enter_context(_TextFile("")))
+        run = _core.run_table(arguments, _INTEGER_COLUMNS, _FLOAT_COLUMNS)
 
     status, out, err, columns, problem = run
     out = _decode(out)

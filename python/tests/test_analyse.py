@@ -47,8 +47,8 @@ def assert_same_table(frame, rows):
     assert len(frame) == len(body)
     for column in ("Q", "theta", "phi", "max_dev"):
         assert frame[column].dtype == "float64"
-    for column in ("seq", "model"):
-        assert str(frame[column].dtype) == "Int64"
+    for column in ("seq", "model", "size"):
+        assert column not in frame or str(frame[column].dtype) == "Int64"
     for k, column in enumerate(header):
         dtype = frame[column].dtype
         for value, row in zip(frame[column], body):
@@ -84,11 +84,15 @@ RUNS = [
      "cyclopentane", PROLINE, {"every_residue": True}),
     ("mmCIF entries, detection", MMCIF, ["1LCD.cif.gz", "2XHE.cif.gz", "1SSU_mod.cif"],
      "cyclopentane", None, {"detect": True, "jobs": 3}),
+    ("every ring size, detection", EXAMPLES, example_list("inputs_entries.txt") + ["pdb"],
+     None, None, {"detect": True}),
+    ("a folder, every residue", EXAMPLES, ["pdb", "entries"], "cyclohexane",
+     "names_cyclohexane.txt", {"every_residue": True}),
 ]
 
 
-def cli_arguments(ring, names_path, options, input_list):
-    arguments = [f"--{ring}", "-i", input_list]
+def cli_arguments(ring, names_path, options, inputs):
+    arguments = [f"--{ring}"] if ring else []
     if names_path is not None:
         arguments += ["-n", names_path]
     if options.get("every_residue"):
@@ -99,7 +103,7 @@ def cli_arguments(ring, names_path, options, input_list):
         arguments.append(f"--method={options['method']}")
     if "jobs" in options:
         arguments.append(f"-j{options['jobs']}")
-    return arguments
+    return arguments + ["--", *inputs]
 
 
 @pytest.mark.parametrize("name, folder, inputs, ring, names, options", RUNS,
@@ -110,8 +114,7 @@ def test_analyse_gives_the_programs_table(cli, tmp_path, monkeypatch, name, fold
     names_path = names
     if isinstance(names, dict):
         names_path = name_list_file(tmp_path, names)
-    rows, cli_messages = cli.tsv(
-        cli_arguments(ring, names_path, options, write_list(tmp_path / "inputs.txt", inputs)))
+    rows, cli_messages = cli.tsv(cli_arguments(ring, names_path, options, inputs))
 
     frame, messages = analyse_collecting(inputs, ring=ring, names=names, **options)
     assert_same_table(frame, rows)
@@ -147,12 +150,17 @@ def test_texts_are_str_and_never_nan(monkeypatch):
 
 def test_unreadable_files_are_rows_and_nothing_reaches_the_process_output(capfd, tmp_path):
     (tmp_path / "empty.pdb").write_bytes(b"")
-    inputs = [tmp_path / "absent.pdb", tmp_path / "empty.pdb", tmp_path]
+    (tmp_path / "sub").mkdir()
+    (tmp_path / "sub" / "one.pdb").write_bytes((EXAMPLES / "pdb" / "1tii_PRO_D84.pdb").read_bytes())
+    (tmp_path / "notes.txt").write_text("not a structure file\n")
+    (tmp_path / "nothing").mkdir()
+    inputs = [tmp_path / "absent.pdb", tmp_path / "empty.pdb", tmp_path, tmp_path / "nothing"]
     frame, messages = analyse_collecting(inputs, "cyclopentane", PROLINE, every_residue=True)
-    assert list(frame["file"]) == [os.fspath(p) for p in inputs]
-    assert frame["status"].iloc[0] == "cannot_open"
-    assert frame["status"].iloc[2] == "cannot_open"
-    assert len(messages) >= 2
+    # A folder stands for the structure files below it, in path order.
+    assert list(frame["file"]) == [os.fspath(tmp_path / name) for name in
+                                   ("absent.pdb", "empty.pdb", "empty.pdb", "sub/one.pdb")]
+    assert list(frame["status"]) == ["cannot_open", "no_residue", "no_residue", "ok"]
+    assert any(os.fspath(tmp_path / "nothing") in message for message in messages)
     out, err = capfd.readouterr()
     assert out == "" and err == ""
 
@@ -171,6 +179,7 @@ BAD_ARGUMENTS = [
     ({"ring": "cyclopentane", "names": PROLINE, "jobs": 5000}, ["--jobs=5000"]),
     ({"ring": "cyclopentane", "names": "no-such-names.txt"}, ["-n", "no-such-names.txt"]),
     ({"names": PROLINE}, []),
+    ({"ring": "cyclopentane", "every_residue": True}, ["-e"]),
 ]
 
 

@@ -38,7 +38,7 @@ def test_every_frame_of_every_ring_equals_the_programs_row(cli, tmp_path):
     result = ringconf.puckering(coords)
 
     names = [f"{residue} C1' C2' C3' C4' O4'" for residue in ("DA", "DC", "DG", "DT")]
-    rows, _ = cli.tsv(["--cyclopentane", "-e", "-i", write_list(tmp_path / "in.txt", [ENSEMBLE]),
+    rows, _ = cli.tsv(["--cyclopentane", "-e", "--order=positional", "-i", write_list(tmp_path / "in.txt", [ENSEMBLE]),
                        "-n", write_list(tmp_path / "names.txt",
                                         names + ["PRO N CA CB CG CD"])])
     header, body = rows[0], rows[1:]

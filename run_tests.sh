@@ -25,6 +25,16 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 echo "== Python package tests (Release build)"
 tools/python_tests.sh build
 
+# The readers again under each byte-scan body this processor runs (the
+# default run above took the fastest): each must give the same results.
+for body in scalar sse2 avx2; do
+    if [ "$body" = avx2 ] && ! grep -qw avx2 /proc/cpuinfo; then continue; fi
+    echo "== Reader tests with RINGCONF_SCAN=$body"
+    RINGCONF_SCAN=$body build/tests/test_readers --gtest_brief=1
+    RINGCONF_SCAN=$body build/tests/test_e2e --gtest_brief=1 \
+        --gtest_filter='Mmcif*:Gzip*:Pdb_loading*:Detect*:Every_residue*:RealDataAnalysis*:Scan_body*'
+done
+
 echo "== Sanitizer build (ASan + UBSan) and tests"
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DRINGCONF_SANITIZE=ON \
     -DRINGCONF_BUILD_BENCH=OFF

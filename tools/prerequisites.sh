@@ -23,6 +23,9 @@ ensure_prerequisites() {
     [ -f /usr/include/gmock/gmock.h ] || missing+=(libgmock-dev)
     [ -f /usr/include/benchmark/benchmark.h ] || missing+=(libbenchmark-dev)
     [ -f /usr/include/zlib.h ] || missing+=(zlib1g-dev)
+    [ -f /usr/include/isa-l/igzip_lib.h ] || missing+=(libisal-dev)
+    # The gzip benchmark row times ISA-L's own inflater.
+    command -v igzip >/dev/null 2>&1 || missing+=(isal)
     # The plot tests check the SVG is well-formed and renders.
     command -v xmllint >/dev/null 2>&1 || missing+=(libxml2-utils)
     command -v rsvg-convert >/dev/null 2>&1 || missing+=(librsvg2-bin)

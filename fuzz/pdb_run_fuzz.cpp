@@ -52,9 +52,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         if (!setups[t].names.opened || setups[t].names.table.empty()) {
             fuzz_support::fail("the example name lists cannot be read");
         }
-        setups[t].analyser = new File_analyser({type, &setups[t].names.table});
-        setups[t].every_residue = new File_analyser({type, &setups[t].names.table, true});
-        setups[t].detect = new File_analyser({type, &setups[t].names.table, true, true});
+        Analysis_settings ligand;
+        ligand.ring_type = type;
+        Analysis_settings every_residue = ligand;
+        every_residue.every_residue = true;
+        Analysis_settings detect = every_residue;
+        detect.detect = true;
+        setups[t].analyser = new File_analyser({ligand, &setups[t].names.table});
+        setups[t].every_residue = new File_analyser({every_residue, &setups[t].names.table});
+        setups[t].detect = new File_analyser({detect, &setups[t].names.table});
     }
     pdb_file = new fuzz_support::Memory_file();
     return 0;
@@ -71,16 +77,18 @@ void check_residue_run(const std::string& path, const File_outcome& outcome, Rin
             for (std::size_t p = 0; p < ring.size; ++p) FUZZ_CHECK(!ring_atom_name(ring, p).empty());
         }
     }
-    FUZZ_CHECK(outcome.status != File_status::ok || !outcome.rings.empty() || detect);
+    // Every file gives a row: a ring, or a status that says why none.
+    FUZZ_CHECK(outcome.status != File_status::ok || !outcome.rings.empty());
+    Analysis_settings analysis;
+    analysis.ring_type = type;
+    analysis.every_residue = true;
+    analysis.detect = detect;
     Report_settings settings;
-    settings.ring_type = type;
-    settings.every_residue = true;
-    settings.detect = detect;
     settings.format = format == 0 ? Format::text : format == 1 ? Format::tsv : Format::json;
     settings.method = (format & 1) != 0 ? Method::cremer_pople : Method::rules;
     std::ostringstream out;
     std::ostringstream err;
-    const auto report = make_report(settings, out, err);
+    const auto report = make_report(analysis, settings, out, err);
     report->add_file(path, outcome);
     report->finish();
     if (settings.format == Format::tsv) {
@@ -138,10 +146,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::ostringstream out;
     std::ostringstream err;
+    Analysis_settings analysis;
+    analysis.ring_type = type;
     Report_settings settings;
-    settings.ring_type = type;
     settings.show_summary = false;
-    Text_report report(settings, out, err);
+    Text_report report(analysis, settings, out, err);
     report.add_file(path, outcome);
     report.finish();
     if (outcome.status == File_status::ok) {

@@ -41,12 +41,17 @@ void Ligand_assignment::add(const Atom& atom) {
     }
 }
 
-File_status Ligand_assignment::finish(Ring_result& ring, std::string& twice_name) {
-    if (failure == File_status::atom_twice) twice_name = twice;
+File_status Ligand_assignment::finish(Ring_result& ring, std::string& detail) {
+    if (failure == File_status::atom_twice) detail = twice;
     if (failure != File_status::ok) return failure;
+    // No record at all: nothing could be found.
+    if (ligand == nullptr) return File_status::missing_atoms;
     for (std::size_t p = 0; p < size; ++p) {
-        if (!found[p]) return File_status::missing_atoms;
+        if (found[p]) continue;
+        if (!detail.empty()) detail.push_back(' ');
+        append_position_names(detail, *ligand, p);
     }
+    if (!detail.empty()) return File_status::missing_atoms;
     std::array<Detection_atom, max_ring_size> listed{};
     for (std::size_t p = 0; p < size; ++p) {
         ring.points[p] = atoms[p].position;

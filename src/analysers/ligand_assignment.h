@@ -24,9 +24,10 @@ public:
     void add(const Atom& atom);
 
     // After the last record: ok with the ring's points and the residue of
-    // its first position in `ring`, or why no ring was found (the name of
-    // the atom found twice in `twice_name`).
-    File_status finish(Ring_result& ring, std::string& twice_name);
+    // its first position in `ring`, or why no ring was found: `detail`
+    // holds the name of the atom found twice, or the names the unfilled
+    // positions accept (blank-separated, see append_position_names).
+    File_status finish(Ring_result& ring, std::string& detail);
 
 private:
     const Name_table& names;

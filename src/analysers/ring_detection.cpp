@@ -27,11 +27,20 @@ bool is_finite(const Point_3D& p) {
     return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
 
-double radius_or_none(const Detection_atom& atom) {
-    const int element = element_of(atom.element, atom.name, atom.pdb_name_columns);
-    if (element == unknown_element || element == hydrogen_element) return -1.0;
+// The radius, or -1 for an atom that forms no bonds; `unknown` tells
+// whether that is for want of an element.
+double radius_or_none(const Detection_atom& atom, bool& unknown) {
+    const int element =
+        element_of(atom.element, atom.name, atom.pdb_name_columns, atom.alone_in_residue);
+    unknown = element == unknown_element;
+    if (unknown || element == hydrogen_element) return -1.0;
     if (!is_finite(atom.position)) return -1.0;
     return covalent_radius(element);
+}
+
+double radius_or_none(const Detection_atom& atom) {
+    bool unknown = false;
+    return radius_or_none(atom, unknown);
 }
 
 // The rule for two atoms with radii ra and rb (both >= 0). The squared
@@ -106,24 +115,41 @@ std::optional<Unbonded_pair> first_unbonded_pair(const Detection_atom* ring_atom
 
 bool Ring_finder::find(const Detection_atom* atoms, std::size_t count, std::size_t ring_size,
                        std::vector<Detected_ring>& out) {
-    if (ring_size < 3 || ring_size > 6) return false;
+    if (ring_size < 3 || ring_size > 6) {
+        stopped_ = false;
+        return false;
+    }
+    return find_sizes(atoms, count, ring_size_bit(ring_size), out);
+}
+
+bool Ring_finder::find_sizes(const Detection_atom* atoms, std::size_t count, unsigned sizes,
+                             std::vector<Detected_ring>& out) {
+    stopped_ = false;
+    constexpr unsigned allowed_sizes = 0x78;  // 3..6
+    if (sizes == 0 || (sizes & ~allowed_sizes) != 0) return false;
     if (count >= std::numeric_limits<std::uint32_t>::max()) return false;
-    if (count < ring_size) return true;
+    const std::size_t ring_size = static_cast<std::size_t>(__builtin_ctz(sizes));  // the smallest
+    steps_ = 0;
+    step_limit_ = max_steps(count);
+    first_new_ = out.size();
 
     // The atoms that can bond, and the altloc letters among them (letters of
     // atoms without bonds would only add conformers of the blank atoms).
     radius_.resize(count);
     bonding_.clear();
+    unknown_count_ = 0;
     std::array<std::uint64_t, 4> seen{};
     for (std::size_t i = 0; i < count; ++i) {
-        const double r = radius_or_none(atoms[i]);
+        bool unknown = false;
+        const double r = radius_or_none(atoms[i], unknown);
         radius_[i] = r;
+        if (unknown && unknown_count_++ == 0) first_unknown_ = i;
         if (r < 0.0) continue;
         bonding_.push_back(static_cast<std::uint32_t>(i));
         const auto code = static_cast<unsigned char>(atoms[i].altloc);
         seen[code >> 6] |= bit(code & 63u);
     }
-    if (bonding_.size() < ring_size) return true;
+    if (count < ring_size || bonding_.size() < ring_size) return true;
     constexpr auto blank = static_cast<unsigned char>(' ');
     seen[blank >> 6] &= ~bit(blank & 63u);
     letters_.clear();
@@ -139,7 +165,7 @@ bool Ring_finder::find(const Detection_atom* atoms, std::size_t count, std::size
         collect_bonds_small();
         const std::uint64_t all = below(small_count_);
         if (letters_.empty()) {
-            search_small(all, ' ', true, ring_size, out);
+            search_small(all, ' ', true, sizes, out);
         } else {
             for (std::size_t k = 0; k < letters_.size(); ++k) {
                 std::uint64_t conformer = all & ~lettered_;
@@ -147,21 +173,29 @@ bool Ring_finder::find(const Detection_atom* atoms, std::size_t count, std::size
                     const unsigned v = lowest(bits);
                     if (atoms[small_index_[v]].altloc == letters_[k]) conformer |= bit(v);
                 }
-                search_small(conformer, letters_[k], k == 0, ring_size, out);
+                search_small(conformer, letters_[k], k == 0, sizes, out);
             }
         }
     } else if (letters_.empty()) {
-        search_conformer(atoms, ' ', true, ring_size, out);
+        search_conformer(atoms, ' ', true, sizes, out);
     } else {
         for (std::size_t k = 0; k < letters_.size(); ++k)
-            search_conformer(atoms, letters_[k], k == 0, ring_size, out);
+            search_conformer(atoms, letters_[k], k == 0, sizes, out);
     }
 
+    if (stopped_) {
+        out.resize(first_new);
+        return true;
+    }
     if (out.size() - first_new > 1) {
+        // Rings of several sizes: those that agree on their common
+        // positions, the smaller first.
         std::sort(out.begin() + static_cast<std::ptrdiff_t>(first_new), out.end(),
                   [](const Detected_ring& a, const Detected_ring& b) {
-                      for (std::size_t k = 0; k < a.size; ++k)
+                      const std::size_t common = std::min(a.size, b.size);
+                      for (std::size_t k = 0; k < common; ++k)
                           if (a.atoms[k] != b.atoms[k]) return a.atoms[k] < b.atoms[k];
+                      if (a.size != b.size) return a.size < b.size;
                       return static_cast<unsigned char>(a.altloc) <
                              static_cast<unsigned char>(b.altloc);
                   });
@@ -264,7 +298,7 @@ void Ring_finder::collect_bonds_small() {
 // Strips the vertices with fewer than two bonds, as find_cycle_core does,
 // then grows chordless paths from each vertex left, as extend does.
 void Ring_finder::search_small(std::uint64_t conformer, char letter, bool first_conformer,
-                               std::size_t ring_size, std::vector<Detected_ring>& out) {
+                               unsigned sizes, std::vector<Detected_ring>& out) {
     std::uint64_t core = conformer;
     std::uint64_t pending = 0;
     for (std::uint64_t bits = core; bits != 0; bits &= bits - 1) {
@@ -282,13 +316,17 @@ void Ring_finder::search_small(std::uint64_t conformer, char letter, bool first_
         }
     }
 
-    for (std::uint64_t starts = core; starts != 0; starts &= starts - 1) {
-        const unsigned start = lowest(starts);
-        allowed_ = core & above(start);
-        // Its ring leaves the start by two neighbours above it.
-        if (at_most_one(near_[start] & allowed_)) continue;
-        path_[0] = start;
-        extend_small(1, bit(start), ring_size, letter, first_conformer, out);
+    // The core holds the cycles of every size.
+    for (unsigned rest = sizes; rest != 0 && !stopped_; rest &= rest - 1) {
+        const auto ring_size = static_cast<std::size_t>(__builtin_ctz(rest));
+        for (std::uint64_t starts = core; starts != 0 && !stopped_; starts &= starts - 1) {
+            const unsigned start = lowest(starts);
+            allowed_ = core & above(start);
+            // Its ring leaves the start by two neighbours above it.
+            if (at_most_one(near_[start] & allowed_)) continue;
+            path_[0] = start;
+            extend_small(1, bit(start), ring_size, letter, first_conformer, out);
+        }
     }
 }
 
@@ -297,6 +335,7 @@ void Ring_finder::search_small(std::uint64_t conformer, char letter, bool first_
 void Ring_finder::extend_small(std::size_t depth, std::uint64_t path, std::size_t ring_size,
                                char letter, bool first_conformer,
                                std::vector<Detected_ring>& out) {
+    if (!step(out)) return;
     const unsigned start = path_[0];
     const unsigned last = path_[depth - 1];
     const bool closing = depth + 1 == ring_size;
@@ -308,7 +347,7 @@ void Ring_finder::extend_small(std::size_t depth, std::uint64_t path, std::size_
         candidates &= near_[start] & above(path_[1]);
         forbidden &= ~bit(start);
     }
-    for (; candidates != 0; candidates &= candidates - 1) {
+    for (; candidates != 0 && !stopped_; candidates &= candidates - 1) {
         const unsigned w = lowest(candidates);
         if ((near_[w] & forbidden) != 0) continue;
         path_[depth] = w;
@@ -329,33 +368,38 @@ void Ring_finder::extend_small(std::size_t depth, std::uint64_t path, std::size_
 // ---- Large conformers ------------------------------------------------------
 
 void Ring_finder::search_conformer(const Detection_atom* atoms, char letter, bool first_conformer,
-                                   std::size_t ring_size, std::vector<Detected_ring>& out) {
+                                   unsigned sizes, std::vector<Detected_ring>& out) {
     members_.clear();
     for (const std::uint32_t i : bonding_) {
         if (atoms[i].altloc == ' ' || atoms[i].altloc == letter) members_.push_back(i);
     }
-    if (members_.size() < ring_size) return;
+    if (members_.size() < static_cast<std::size_t>(__builtin_ctz(sizes))) return;
     if (members_.size() <= small_limit) {
         load_small(atoms, members_.data(), members_.size());
         collect_bonds_small();
-        search_small(below(small_count_), letter, first_conformer, ring_size, out);
+        search_small(below(small_count_), letter, first_conformer, sizes, out);
         return;
     }
 
     bonds_.clear();
     collect_bonds_grid(atoms);
+    if (stopped_) return;
     build_adjacency();
     if (!find_cycle_core()) return;
 
     const auto n = static_cast<std::uint32_t>(members_.size());
-    for (std::uint32_t start = 0; start < n; ++start) {
-        if (!in_core_[start]) continue;
-        path_[0] = start;
-        extend(1, ring_size, atoms, letter, first_conformer, out);
+    for (unsigned rest = sizes; rest != 0 && !stopped_; rest &= rest - 1) {
+        const auto ring_size = static_cast<std::size_t>(__builtin_ctz(rest));
+        for (std::uint32_t start = 0; start < n && !stopped_; ++start) {
+            if (!in_core_[start]) continue;
+            path_[0] = start;
+            extend(1, ring_size, atoms, letter, first_conformer, out);
+        }
     }
 }
 
 void Ring_finder::test_pair(const Detection_atom* atoms, std::uint32_t a, std::uint32_t b) {
+    if (++steps_ > step_limit_) stopped_ = true;
     const std::uint32_t ia = members_[a];
     const std::uint32_t ib = members_[b];
     if (within_bond_length(radius_[ia], radius_[ib], atoms[ia].position, atoms[ib].position))
@@ -400,7 +444,7 @@ void Ring_finder::collect_bonds_grid(const Detection_atom* atoms) {
     constexpr int row_dy[rows] = {1, -1, 0, 1};
     std::array<std::size_t, rows> cursor{};
     const std::size_t total = cell_of_.size();
-    for (std::size_t begin = 0; begin < total;) {
+    for (std::size_t begin = 0; begin < total && !stopped_;) {
         const std::uint64_t key = cell_of_[begin].first;
         std::size_t end = begin + 1;
         while (end < total && cell_of_[end].first == key) ++end;
@@ -411,7 +455,7 @@ void Ring_finder::collect_bonds_grid(const Detection_atom* atoms) {
         // The cell itself and the next one of its row.
         std::size_t next_end = end;
         while (cz < field && next_end < total && cell_of_[next_end].first == key + 1) ++next_end;
-        for (std::size_t i = begin; i < end; ++i)
+        for (std::size_t i = begin; i < end && !stopped_; ++i)
             for (std::size_t j = i + 1; j < next_end; ++j)
                 test_pair(atoms, cell_of_[i].second, cell_of_[j].second);
 
@@ -426,7 +470,7 @@ void Ring_finder::collect_bonds_grid(const Detection_atom* atoms) {
             const std::uint64_t last = row(std::min<std::int64_t>(cz + 1, field));
             std::size_t& at = cursor[static_cast<std::size_t>(r)];
             while (at < total && cell_of_[at].first < first) ++at;
-            for (std::size_t j = at; j < total && cell_of_[j].first <= last; ++j)
+            for (std::size_t j = at; j < total && cell_of_[j].first <= last && !stopped_; ++j)
                 for (std::size_t i = begin; i < end; ++i)
                     test_pair(atoms, cell_of_[i].second, cell_of_[j].second);
         }
@@ -491,7 +535,8 @@ void Ring_finder::extend(std::size_t depth, std::size_t ring_size, const Detecti
     const std::uint32_t start = path_[0];
     const std::uint32_t last = path_[depth - 1];
     const bool closing = depth + 1 == ring_size;
-    for (std::uint32_t e = offsets_[last]; e < offsets_[last + 1]; ++e) {
+    if (!step(out)) return;
+    for (std::uint32_t e = offsets_[last]; e < offsets_[last + 1] && !stopped_; ++e) {
         const std::uint32_t w = neighbours_[e];
         if (w <= start || !in_core_[w]) continue;
         if (closing && w < path_[1]) continue;

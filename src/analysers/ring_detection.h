@@ -26,6 +26,12 @@
 // position 2 the one of its two ring neighbours with the lower input index,
 // then on around the ring.
 //
+// Bounds. One call gives at most max_rings rings and takes at most
+// max_steps(count) steps (a bond test of the grid, or a path grown by one
+// atom): past either, it stops, appends nothing, and stopped() says so. A
+// real residue, however large, stays far below both; a few kilobytes of
+// atoms piled up can otherwise make millions of rings.
+//
 // Order. The rings of one call are sorted by the input indices of their
 // atoms in position order (position 1 first, then position 2, ...), and rings
 // with the same atoms by altloc letter (blank first, then by character code).
@@ -55,7 +61,13 @@ struct Detection_atom {
     // ' ' for none. A reader of mmCIF passes '.' and '?' as ' '.
     char altloc;
     Point_3D position;
+    // The atom is its residue's only one, or its name is the residue's:
+    // an ion, whose two-letter name is an element (see element_of).
+    bool alone_in_residue = false;
 };
+
+// A ring size as one bit of a set of sizes (see Ring_finder::find_sizes).
+constexpr unsigned ring_size_bit(std::size_t ring_size) { return 1u << ring_size; }
 
 // One ring: indices into the input array, in position order.
 struct Detected_ring {
@@ -99,6 +111,26 @@ public:
     // outside 3..6 or count does not fit 32-bit indices.
     bool find(const Detection_atom* atoms, std::size_t count, std::size_t ring_size,
               std::vector<Detected_ring>& out);
+    // The same for several ring sizes at once (`sizes`: ring_size_bit of
+    // each), the bond graph built once: the rings of every size, sorted by
+    // the input indices of their common positions, then the smaller ring
+    // first. False, appending nothing, when `sizes` is empty or holds a size
+    // outside 3..6.
+    bool find_sizes(const Detection_atom* atoms, std::size_t count, unsigned sizes,
+                    std::vector<Detected_ring>& out);
+
+    // After a call that returned true: how many of its atoms were left out
+    // for want of a known element, and the input index of the first.
+    std::size_t unknown_elements() const { return unknown_count_; }
+    std::size_t first_unknown_element() const { return first_unknown_; }
+
+    // Whether the last find stopped at a bound.
+    bool stopped() const { return stopped_; }
+
+    static constexpr std::size_t max_rings = 10000;
+    static constexpr std::uint64_t max_steps(std::size_t count) {
+        return 10000000 + 1000 * static_cast<std::uint64_t>(count);
+    }
 
 private:
     // Conformers of up to this many bonding atoms keep their bond graph as
@@ -109,24 +141,33 @@ private:
     // ---- Conformers of up to small_limit atoms (vertices 0..n-1) ----
     void load_small(const Detection_atom* atoms, const std::uint32_t* indices, std::size_t n);
     void collect_bonds_small();
+    // Rings of every size of `sizes` (ring_size_bit of each).
     void search_small(std::uint64_t conformer, char letter, bool first_conformer,
-                      std::size_t ring_size, std::vector<Detected_ring>& out);
+                      unsigned sizes, std::vector<Detected_ring>& out);
     void extend_small(std::size_t depth, std::uint64_t path, std::size_t ring_size, char letter,
                       bool first_conformer, std::vector<Detected_ring>& out);
 
     // ---- Larger conformers ----
     void search_conformer(const Detection_atom* atoms, char letter, bool first_conformer,
-                          std::size_t ring_size, std::vector<Detected_ring>& out);
+                          unsigned sizes, std::vector<Detected_ring>& out);
     void collect_bonds_grid(const Detection_atom* atoms);
     void test_pair(const Detection_atom* atoms, std::uint32_t a, std::uint32_t b);
     void build_adjacency();
     bool find_cycle_core();
     void extend(std::size_t depth, std::size_t ring_size, const Detection_atom* atoms, char letter,
                 bool first_conformer, std::vector<Detected_ring>& out);
+    // Counts a step, and a ring appended to `out`; false (and stopped_)
+    // once a bound is passed.
+    bool step(const std::vector<Detected_ring>& out) {
+        if (++steps_ > step_limit_ || out.size() - first_new_ > max_rings) stopped_ = true;
+        return !stopped_;
+    }
 
     std::vector<double> radius_;              // per input atom; < 0: forms no bonds
     std::vector<std::uint32_t> bonding_;      // input indices of the atoms that can bond
     std::vector<char> letters_;               // their altloc letters, ascending
+    std::size_t unknown_count_ = 0;           // atoms of unknown element
+    std::size_t first_unknown_ = 0;
 
     // Small conformers, per vertex; one slot more for a sentinel that is
     // far from everything.
@@ -149,6 +190,12 @@ private:
     std::vector<std::uint32_t> degree_;       // bonds left while stripping
     std::vector<std::uint32_t> stripped_;     // vertices stripped, in order
     std::array<std::uint32_t, 6> path_{};
+
+    // The bounds of the current call.
+    std::uint64_t steps_ = 0;
+    std::uint64_t step_limit_ = 0;
+    std::size_t first_new_ = 0;
+    bool stopped_ = false;
 };
 
 #endif

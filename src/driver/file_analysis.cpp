@@ -3,8 +3,9 @@
 #include "analysers/classify.h"
 #include "analysers/conformation_descriptor.h"
 #include "analysers/ligand_assignment.h"
-#include "analysers/puckering.h"
 #include "analysers/residue_rings.h"
+#include "analysers/ring_description.h"
+#include "readers/file_kind.h"
 
 namespace {
 
@@ -21,27 +22,44 @@ Diagnostic record_diagnostic(Record_problem problem, std::uint64_t line) {
 
 }  // namespace
 
-void describe_ring(Ring_type type, Ring_result& ring) {
+void describe_ring(Ring_type type, Order_rule order, Ring_result& ring) {
     ring.conformation = classify_ring(type, ring.points.data());
-    ring.puckering = cremer_pople(ring.points.data(), ring.size);
-    ring.descriptor = conformation_descriptor(ring.puckering, ring.size);
+    std::array<std::string_view, max_ring_size> names;
+    for (std::size_t k = 0; k < ring.size && k < names.size(); ++k) {
+        names[k] = ring_atom_name(ring, k);
+    }
+    const Ring_description d = describe_puckering(ring.points.data(), names.data(), ring.size, order);
+    ring.puckering = d.puckering;
+    ring.descriptor = d.positional_code;
+    ring.convention = d.convention;
     ring.descriptor_class = conformation_of_label(descriptor_class(ring.descriptor));
 }
 
 File_analyser::File_analyser(const Analysis_setup& setup_)
-    : setup(setup_), residue_filter(residue_name_filter(*setup.names)) {}
+    : setup(setup_), settings(setup.settings), residue_filter(residue_name_filter(*setup.names)) {}
 
 File_outcome File_analyser::analyse(const std::string& path) {
     File_outcome outcome;
+    if (is_device(path)) {
+        outcome.status = File_status::cannot_open;
+        outcome.diagnostics.push_back({Diagnostic_kind::not_regular_file, 0, {}});
+        return outcome;
+    }
     if (!reader.open(path)) {
         outcome.status = File_status::cannot_open;
         outcome.diagnostics.push_back({Diagnostic_kind::cannot_open, 0, {}});
         return outcome;
     }
-    if (setup.every_residue || setup.detect) {
+    if (settings.every_residue || settings.detect) {
         read_every_residue(outcome);
     } else {
         read_ligand(outcome);
+    }
+    // A file without any atom record: empty, or no structure file at all
+    // (damaged data and mmCIF files say what they lack themselves).
+    if (!outcome.damaged && !reader.is_mmcif() && !reader.saw_atom_record()) {
+        outcome.content =
+            reader.saw_content() ? File_content::not_structure : File_content::empty;
     }
     reader.close();
     return outcome;
@@ -74,7 +92,8 @@ void File_analyser::note_end(File_outcome& outcome) {
 }
 
 void File_analyser::read_ligand(File_outcome& outcome) {
-    Ligand_assignment assignment(*setup.names, ring_size(setup.ring_type));
+    const std::size_t size = ring_size(settings.ring_type);
+    Ligand_assignment assignment(*setup.names, size);
     Atom atom;
     Record_problem problem = Record_problem::none;
     bool first = true;
@@ -85,29 +104,28 @@ void File_analyser::read_ligand(File_outcome& outcome) {
             // The first record has named the ligand (as it stands, blanks
             // included): from now on only its ring atoms matter.
             first = false;
-            ligand_filter = atom_name_filter(setup.names->find(atom.residue_name),
-                                             ring_size(setup.ring_type));
+            ligand_filter = atom_name_filter(setup.names->find(atom.residue_name), size);
             reader.set_filter(&ligand_filter);
         }
     }
     note_end(outcome);
 
     Ring_result ring;
-    std::string twice;
-    outcome.status = assignment.finish(ring, twice);
+    std::string detail;
+    outcome.status = assignment.finish(ring, detail);
     switch (outcome.status) {
         case File_status::ok:
-            describe_ring(setup.ring_type, ring);
+            describe_ring(settings.ring_type, settings.order, ring);
             outcome.rings.push_back(std::move(ring));
             break;
         case File_status::not_recognized:
             outcome.diagnostics.push_back({Diagnostic_kind::ligand_not_recognized, 0, {}});
             break;
         case File_status::atom_twice:
-            outcome.diagnostics.push_back({Diagnostic_kind::atom_twice, 0, std::move(twice)});
+            outcome.diagnostics.push_back({Diagnostic_kind::atom_twice, 0, std::move(detail)});
             break;
         case File_status::missing_atoms:
-            outcome.diagnostics.push_back({Diagnostic_kind::missing_atoms, 0, {}});
+            outcome.diagnostics.push_back({Diagnostic_kind::missing_atoms, 0, std::move(detail)});
             break;
         default:
             break;
@@ -115,13 +133,19 @@ void File_analyser::read_ligand(File_outcome& outcome) {
 }
 
 void File_analyser::read_every_residue(File_outcome& outcome) {
-    Residue_rings residues(*setup.names, ring_size(setup.ring_type), setup.detect);
+    // Every size: the five- and six-rings.
+    const unsigned sizes = settings.every_size
+                               ? ring_size_bit(5) | ring_size_bit(6)
+                               : ring_size_bit(ring_size(settings.ring_type));
+    Residue_rings residues(*setup.names, sizes, settings.detect);
     Atom atom;
     Record_problem problem = Record_problem::none;
     // Detection searches every residue: no record may be passed over.
-    if (!setup.detect) reader.set_filter(&residue_filter);
+    if (!settings.detect) reader.set_filter(&residue_filter);
     while (reader.next(atom, problem)) {
         note_problem(outcome, problem, atom);
+        // A model's residues are finished as the next model starts.
+        if (residues.starts_new_model(atom)) residues.finish(outcome.rings, finder);
         residues.add(atom);
     }
     note_end(outcome);
@@ -130,7 +154,25 @@ void File_analyser::read_every_residue(File_outcome& outcome) {
         return;
     }
     residues.finish(outcome.rings, finder);
-    for (Ring_result& ring : outcome.rings) {
-        if (ring.status == Ring_status::ok) describe_ring(setup.ring_type, ring);
+    if (residues.unknown_element_atoms() > 0) {
+        outcome.diagnostics.push_back({Diagnostic_kind::unknown_elements,
+                                       residues.unknown_element_atoms(),
+                                       residues.first_unknown_element_atom()});
     }
+    if (settings.detect && outcome.rings.empty()) {
+        outcome.status = File_status::no_ring;
+        return;
+    }
+    for (Ring_result& ring : outcome.rings) {
+        if (ring.status == Ring_status::ok) {
+            describe_ring(rules_for(settings, ring.size), settings.order, ring);
+        }
+    }
+}
+
+File_outcome too_long_line_outcome(const std::string& list_path, std::uint64_t line) {
+    File_outcome outcome;
+    outcome.status = File_status::cannot_open;
+    outcome.diagnostics.push_back({Diagnostic_kind::list_line_too_long, line, list_path});
+    return outcome;
 }

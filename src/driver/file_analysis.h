@@ -4,6 +4,7 @@
 #include <string>
 
 #include "analysers/ring_detection.h"
+#include "model/analysis_settings.h"
 #include "model/file_outcome.h"
 #include "model/name_table.h"
 #include "model/ring_type.h"
@@ -12,19 +13,18 @@
 
 // What every file of a run is analysed with; shared read-only by all files.
 struct Analysis_setup {
-    Ring_type ring_type;
+    Analysis_settings settings;
     const Name_table* names;
-    // Every listed residue of a whole entry, instead of the one ligand the
-    // first record names.
-    bool every_residue = false;
-    // Rings of residues the name list does not name are found from their
-    // atoms (implies every_residue).
-    bool detect = false;
 };
 
-// Classifies a ring whose points are filled in: the rules' conformation,
-// the Cremer-Pople parameters and descriptor.
-void describe_ring(Ring_type type, Ring_result& ring);
+// Classifies a ring whose points and atom names are filled in: the rules'
+// conformation (by the rules of the ring type, see rules_for), the
+// Cremer-Pople parameters and descriptor in the numbering the names call
+// for (unless order is positional).
+void describe_ring(Ring_type type, Order_rule order, Ring_result& ring);
+
+// The outcome of input-list line `line`, too long to be a path.
+File_outcome too_long_line_outcome(const std::string& list_path, std::uint64_t line);
 
 // Analyses one input-list line's file: reads it, finds its ring, classifies
 // it, and returns everything as a value; writes nothing. One analyser keeps
@@ -44,6 +44,7 @@ private:
     void note_end(File_outcome& outcome);
 
     Analysis_setup setup;
+    const Analysis_settings& settings;
     Structure_reader reader;
     Ring_finder finder;
     // The records that can still matter: in the default mode the ring atoms

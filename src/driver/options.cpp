@@ -57,6 +57,29 @@ bool parse_method(const char* text, Method& method) {
     return true;
 }
 
+bool parse_order(const char* text, Order_rule& order) {
+    const std::string_view word(text);
+    if (word == "auto") {
+        order = Order_rule::automatic;
+    } else if (word == "positional") {
+        order = Order_rule::positional;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// The value getopt_long gives for --order, which has no short form.
+constexpr int order_code = 256;
+
+// The plot is SVG: its file name ends in .svg, in any letter case.
+bool is_svg_name(const std::string& path) {
+    if (path.size() < 4) return false;
+    std::string end = path.substr(path.size() - 4);
+    for (char& c : end) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return end == ".svg";
+}
+
 // More threads than this serve no machine the tool runs on.
 constexpr unsigned max_jobs = 1024;
 
@@ -100,20 +123,47 @@ Parsed_command_line parse_command_line(int argc, char** argv) {
         {"plot", required_argument, nullptr, 'p'},
         {"jobs", required_argument, nullptr, 'j'},
         {"detect", no_argument, nullptr, 'd'},
+        // The one option beginning with a letter of the first ones: "o"
+        // abbreviated nothing before it.
+        {"order", required_argument, nullptr, order_code},
         {nullptr, 0, nullptr, 0},
     };
 
     bool ring_type_given = false;
     bool report_option_given = false;
+    // An option that changes the output: -e, -d, --format=tsv|json or
+    // --method (-j and --plot change nothing of it).
+    bool new_mode = false;
     for (;;) {
         const int option = getopt_long(argc, argv, "hlsai:n:f:m:Vep:j:d", long_options, nullptr);
         switch (option) {
-            case -1:
-                if (options.input_list.empty() || ring_type_code == -1) {
+            case -1: {
+                // The plain invocation keeps its words ignored and its list
+                // lines verbatim; every other one reads the words as inputs.
+                const bool input_list_given = !options.input_list.empty();
+                const bool plain = input_list_given && !new_mode;
+                if (!plain) {
+                    options.verbatim_list = false;
+                    for (int word = optind; word < argc; ++word) {
+                        options.inputs.emplace_back(argv[word]);
+                    }
+                }
+                const bool ring_type_needed = !options.analysis.detect;
+                if ((!input_list_given && options.inputs.empty()) ||
+                    (ring_type_code == -1 && ring_type_needed)) {
                     return failure(texts::missing_arguments);
                 }
-                options.report.ring_type = ring_type_of(ring_type_code);
+                if (options.analysis.every_residue && !options.analysis.detect &&
+                    options.name_list.empty()) {
+                    return failure(texts::every_residue_needs_names);
+                }
+                if (ring_type_code == -1) {
+                    options.analysis.every_size = true;
+                } else {
+                    options.analysis.ring_type = ring_type_of(ring_type_code);
+                }
                 return result;
+            }
             case 'h':
                 result.action = Parsed_command_line::Action::help;
                 return result;
@@ -140,12 +190,14 @@ Parsed_command_line parse_command_line(int argc, char** argv) {
                     return failure(std::string("Unknown format '") + optarg +
                                    "': use text, tsv or json");
                 }
+                if (options.report.format != Format::text) new_mode = true;
                 break;
             case 'm':
                 if (!parse_method(optarg, options.report.method)) {
                     return failure(std::string("Unknown method '") + optarg +
                                    "': use rules or cremer-pople");
                 }
+                new_mode = true;
                 break;
             case 'j':
                 if (!parse_jobs(optarg, options.jobs)) {
@@ -154,15 +206,24 @@ Parsed_command_line parse_command_line(int argc, char** argv) {
                                    std::to_string(max_jobs));
                 }
                 break;
+            case order_code:
+                if (!parse_order(optarg, options.analysis.order)) {
+                    return failure(std::string("Unknown order '") + optarg +
+                                   "': use auto or positional");
+                }
+                break;
             case 'p':
                 options.plot = optarg;
+                if (!is_svg_name(options.plot)) return failure(texts::plot_not_svg);
                 break;
             case 'd':
-                options.report.detect = true;
-                options.report.every_residue = true;
+                options.analysis.detect = true;
+                options.analysis.every_residue = true;
+                new_mode = true;
                 break;
             case 'e':
-                options.report.every_residue = true;
+                options.analysis.every_residue = true;
+                new_mode = true;
                 break;
             case 'V':
                 result.action = Parsed_command_line::Action::version;

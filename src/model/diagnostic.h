@@ -15,6 +15,13 @@ enum class Diagnostic_kind : std::uint8_t {
     record_bad_coordinates,
     // The file cannot be opened (a directory counts as such).
     cannot_open,
+    // The path names a character or block device: never read, as its data
+    // need not end. The original text report gives it as cannot_open.
+    not_regular_file,
+    // The input list's line N (`text` names the list) is longer than a
+    // path may be: only its start is kept, as the path. The original text
+    // report gives it as cannot_open.
+    list_line_too_long,
     // gzip data damaged; N is the last complete line read.
     gzip_damaged,
     // mmCIF data damaged; N is the line where the reading stopped.
@@ -25,8 +32,12 @@ enum class Diagnostic_kind : std::uint8_t {
     ligand_not_recognized,
     // A second record with the ring atom name `text`.
     atom_twice,
-    // A ring position no record filled.
+    // A ring position no record filled; `text`: the names the unfilled
+    // positions accept (see append_position_names).
     missing_atoms,
+    // Detection: N atoms of searched residues whose element cannot be
+    // told; `text`: the residue and atom name of the first.
+    unknown_elements,
 };
 
 struct Diagnostic {

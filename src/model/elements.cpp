@@ -82,11 +82,26 @@ std::string_view trimmed(std::string_view s) {
     return s;
 }
 
-int from_pdb_columns(std::string_view name) {
+bool is_blank(std::string_view field) {
+    for (const char c : field) {
+        if (c != ' ') return false;
+    }
+    return true;
+}
+
+int from_pdb_columns(std::string_view name, bool blank_field, bool alone_in_residue) {
     const char c13 = name.size() > 0 ? name[0] : ' ';
     const char c14 = name.size() > 1 ? name[1] : ' ';
     if (c13 == ' ' || is_digit(c13)) return one_letter(c14);
     if (!is_letter(c13)) return unknown_element;
+    if (blank_field) {
+        // As simulation packages write them: a symbol, then a position.
+        if (alone_in_residue && trimmed(name).size() == 2) {
+            const int two = two_letters(c13, c14);
+            if (two != unknown_element) return two;
+        }
+        return one_letter(c13);
+    }
     const char first = upper(c13);
     if ((first == 'H' || first == 'D') && name.size() >= 4 && name[0] != ' ' && name[1] != ' ' &&
         name[2] != ' ' && name[3] != ' ')
@@ -136,8 +151,10 @@ double covalent_radius(int number) {
     return table[static_cast<std::size_t>(number)].radius;
 }
 
-int element_of(std::string_view element_field, std::string_view name, bool pdb_name_columns) {
+int element_of(std::string_view element_field, std::string_view name, bool pdb_name_columns,
+               bool alone_in_residue) {
     const int from_field = element_of_field(element_field);
     if (from_field != unknown_element) return from_field;
-    return pdb_name_columns ? from_pdb_columns(name) : from_token(name);
+    return pdb_name_columns ? from_pdb_columns(name, is_blank(element_field), alone_in_residue)
+                            : from_token(name);
 }

@@ -48,6 +48,12 @@ double covalent_radius(int number);
 //   * column 13 'H' or 'D' and all four columns filled: hydrogen. A
 //     four-character hydrogen name such as "HG21" or "HD11" starts in
 //     column 13 and is no mercury or holmium;
+//   * otherwise, when the element field is blank or empty (as simulation
+//     packages write PDB files, names starting in column 13), the name is an
+//     element's one-letter symbol followed by a position ("CD1 " carbon,
+//     "HE2 " hydrogen, "NE2 " nitrogen, "SG  " sulfur), unless
+//     `alone_in_residue` and the name is exactly a known two-letter symbol
+//     ("ZN", "CA" of a calcium ion residue);
 //   * otherwise the two-letter element of columns 13-14 when it is known
 //     ("CA  " calcium, "FE1 " iron), else the one-letter element of
 //     column 13 ("C1  ", "HB2 ").
@@ -58,6 +64,9 @@ double covalent_radius(int number);
 //   names a two-letter element whose first letter is an element itself needs
 //   the element field.
 // Whatever cannot be read this way gives unknown_element.
-int element_of(std::string_view element_field, std::string_view name, bool pdb_name_columns);
+// `alone_in_residue`: the atom is its residue's only atom, or bears the
+// residue's name.
+int element_of(std::string_view element_field, std::string_view name, bool pdb_name_columns,
+               bool alone_in_residue = false);
 
 #endif

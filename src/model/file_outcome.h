@@ -16,6 +16,18 @@ enum class File_status : std::uint8_t {
     missing_atoms,
     // Every-residue mode: no residue of the file is in the name list.
     no_residue,
+    // Detection: the file's residues hold no ring.
+    no_ring,
+};
+
+// What a file held, as far as telling its format goes.
+enum class File_content : std::uint8_t {
+    // At least one atom record (or mmCIF data).
+    records,
+    // Nothing but blank lines, or no byte at all.
+    empty,
+    // Text that is neither PDB (no ATOM or HETATM record) nor mmCIF.
+    not_structure,
 };
 
 // Everything the analysis of one input-list line found, in the order it
@@ -27,6 +39,7 @@ struct File_outcome {
     bool damaged = false;
     // The file has MODEL records.
     bool has_models = false;
+    File_content content = File_content::records;
     std::vector<Diagnostic> diagnostics;
     // The rings in file order; in every-residue mode also the residues
     // whose ring could not be assembled (their status says why). A deque:

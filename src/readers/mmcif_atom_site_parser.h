@@ -103,6 +103,12 @@ public:
 
     // Forgets everything read, for a new file.
     void reset();
+    // The same for a file that starts inside its data block, without a
+    // `data_` line (its first significant line opens a loop or is a tag).
+    void reset_inside_block() {
+        reset();
+        mode = Mode::block;
+    }
 
     // The next row into `atom` (Step::row), a request for a line, or done:
     // the reading is over and status() tells how.

@@ -12,6 +12,14 @@ bool is_blank_or_comment(std::string_view line) {
     return text.empty() || text.front() == '#';
 }
 
+// mmCIF without its `data_` line: the first significant line opens a loop
+// or is a tag.
+bool opens_mmcif_without_data_line(std::string_view line) {
+    const std::string_view text = strip_view(line);
+    return text.front() == '_' || (text.size() >= 5 && (text[0] == 'l' || text[0] == 'L') &&
+                                   (text.substr(1, 4) == "oop_" || text.substr(1, 4) == "OOP_"));
+}
+
 }  // namespace
 
 void Structure_reader::set_filter(const Record_filter* filter) {
@@ -41,6 +49,9 @@ bool Structure_reader::open(const std::string& path) {
     model = 1;
     saw_model = false;
     mmcif = false;
+    content = false;
+    atom_record = false;
+    loop_line = 0;
     has_pending = false;
     parser.set_row_interest(nullptr);
     interest = nullptr;
@@ -55,9 +66,15 @@ bool Structure_reader::open(const std::string& path) {
             ++skipped;
             continue;
         }
-        if (is_mmcif_start(line)) {
+        content = true;
+        const bool block_opens = is_mmcif_start(line);
+        if (block_opens || opens_mmcif_without_data_line(line)) {
             mmcif = true;
-            parser.reset();
+            if (block_opens) {
+                parser.reset();
+            } else {
+                parser.reset_inside_block();
+            }
             // The lines before count for the physical line numbers; as
             // blank or comment lines they hold nothing else.
             for (std::uint64_t i = 0; i < skipped; ++i) parser.give_line(std::string_view());
@@ -69,6 +86,28 @@ bool Structure_reader::open(const std::string& path) {
         break;
     }
     return true;
+}
+
+void Structure_reader::turns_out_mmcif(std::string_view line) {
+    const std::string_view text = strip_view(line);
+    const std::uint64_t number = lines.line_count();
+    if (text.size() == 5 && (text == "loop_" || text == "LOOP_")) {
+        loop_line = number;
+        return;
+    }
+    constexpr std::string_view tag = "_atom_site.";
+    if (line.size() < tag.size() || line.substr(0, tag.size()) != tag) return;
+    mmcif = true;
+    parser.reset_inside_block();
+    for (std::uint64_t n = 1; n < number; ++n) parser.give_line(std::string_view());
+    // A loop_ right before the tag opens its loop: both go as one line.
+    if (loop_line + 1 == number) {
+        joined.assign("loop_ ");
+        joined.append(line);
+        parser.give_line(joined);
+    } else {
+        parser.give_line(line);
+    }
 }
 
 void Structure_reader::start_model(std::string_view line) {

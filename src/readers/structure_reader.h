@@ -17,8 +17,9 @@
 // Hands out the atom records of a structure file one at a time, in file
 // order, with their physical line numbers and model numbers, whatever the
 // format: a file whose first line that is neither blank nor a `#` comment
-// starts with `data_` is read as mmCIF (its `_atom_site` rows), every other
-// file as PDB (its ATOM and HETATM records). Plain and gzip files are read
+// starts with `data_`, `loop_` or `_`, or that holds an `_atom_site.` tag
+// before any ATOM or HETATM record, is read as mmCIF (its `_atom_site`
+// rows), every other file as PDB (its ATOM and HETATM records). Plain and gzip files are read
 // alike (see line_reader.h). One reader serves many files in turn and keeps
 // its buffers from file to file.
 class Structure_reader {
@@ -48,7 +49,7 @@ public:
     // what reading the record's fields ran into; the atom is handed out
     // whatever it is, holding what was read. The atom's views stay valid
     // until the next call.
-    bool next(Atom& atom, Record_problem& problem) {
+    [[gnu::always_inline]] bool next(Atom& atom, Record_problem& problem) {
         if (mmcif) return next_mmcif(atom, problem);
         std::string_view line;
         if (has_pending) {
@@ -58,6 +59,8 @@ public:
         }
         while (lines.next_line(line)) {
             if (take_pdb_line(line, atom, problem)) return true;
+            // mmCIF after all (see take_pdb_line).
+            if (mmcif) return next_mmcif(atom, problem);
         }
         return false;
     }
@@ -75,6 +78,10 @@ public:
     Ending ending() const;
     std::uint64_t ending_line() const;
     bool is_mmcif() const { return mmcif; }
+    // Whether the file holds a line that is neither blank nor a `#` comment,
+    // and (PDB) an ATOM or HETATM record, handed out or passed over, so far.
+    bool saw_content() const { return content; }
+    bool saw_atom_record() const { return atom_record; }
 
     // Whether the file has MODEL records (PDB) or more than one model
     // number (mmCIF), so far.
@@ -82,8 +89,11 @@ public:
     void close() { lines.close(); }
 
 private:
-    bool take_pdb_line(std::string_view line, Atom& atom, Record_problem& problem) {
+    // Inlined into next(): it runs once per line of a PDB file.
+    [[gnu::always_inline]] bool take_pdb_line(std::string_view line, Atom& atom,
+                                              Record_problem& problem) {
         if (is_pdb_atom_record(line)) {
+            atom_record = true;
             if (interest != nullptr && !interest->may_match(line) &&
                 check_pdb_record(line) == Record_problem::none) {
                 return false;
@@ -94,10 +104,21 @@ private:
             atom.name_in_pdb_columns = true;
             return true;
         }
-        if (line.size() >= 6 && line.compare(0, 6, "MODEL ") == 0) start_model(line);
+        if (line.size() >= 6 && line.compare(0, 6, "MODEL ") == 0) {
+            start_model(line);
+        } else if (!atom_record && !line.empty() &&
+                   (line[0] == '_' || line[0] == 'l' || line[0] == 'L')) {
+            // An `_atom_site.` tag before any atom record: mmCIF.
+            turns_out_mmcif(line);
+        }
         return false;
     }
     void start_model(std::string_view line);
+    // A line of a file read as PDB before its first atom record: notes a
+    // `loop_` line, and at an `_atom_site.` tag goes over to mmCIF, the
+    // parser given a blank line for each line before and then the tag
+    // (after the `loop_` of the line before, if there is one).
+    void turns_out_mmcif(std::string_view line);
     bool next_mmcif(Atom& atom, Record_problem& problem);
 
     Line_reader lines;
@@ -116,6 +137,11 @@ private:
     std::int32_t model = 1;
     bool saw_model = false;
     bool mmcif = false;
+    bool content = false;
+    bool atom_record = false;
+    // The physical line of the last `loop_` line so far (PDB).
+    std::uint64_t loop_line = 0;
+    std::string joined;
     Mmcif_atom_site_parser parser;
     Mmcif_atom row;
 };

@@ -32,21 +32,24 @@ void write_tsv_field(std::ostream& out, const std::string& text) {
 
 }  // namespace
 
-Machine_report::Machine_report(const Report_settings& settings_, std::ostream& out_,
+Machine_report::Machine_report(const Analysis_settings& analysis_,
+                               const Report_settings& settings_, std::ostream& out_,
                                std::ostream& err_)
-    : settings(settings_), out(out_), err(err_), summary(settings_.method) {}
+    : analysis(analysis_),
+      settings(settings_),
+      out(out_),
+      err(err_),
+      summary(analysis_, settings_.method) {}
 
 void Machine_report::add_file(const std::string& path, const File_outcome& outcome) {
     if (!begun) {
         begin();
         begun = true;
     }
-    write_file_messages(err, path, outcome, settings.every_residue, settings.detect);
+    write_file_messages(err, path, outcome, analysis);
     summary.add(outcome);
     if (!settings.show_list) return;
-    rows.clear();
-    append_rows(path, outcome, rows);
-    for (const Result_row& row : rows) write_row(row);
+    append_rows(path, outcome, analysis.detect, [this](const Result_row& row) { write_row(row); });
 }
 
 void Machine_report::finish() {
@@ -57,7 +60,8 @@ void Machine_report::finish() {
 
 void Tsv_report::begin() {
     if (!settings.show_list) {
-        out << "conformation\tcount\tpercent\n";
+        // With every ring size, each row says which block it counts in.
+        out << "conformation\tcount\tpercent" << (analysis.every_size ? "\tsize\n" : "\n");
         return;
     }
     for (std::size_t c = 0; c < column_count; ++c) {
@@ -79,22 +83,39 @@ void Tsv_report::end(const Summary_counts& summary) {
     // A TSV stream holds one table: the summary only when it is all that
     // was asked for.
     if (settings.show_list) return;
-    const bool any = summary.total() > 0;
-    for (const Conformation c : summary_classes(settings.ring_type, settings.method)) {
-        out << conformation_label(c) << '\t' << summary.count(c) << '\t';
-        if (any) out << summary.share(c);
-        out << '\n';
+    for (std::size_t block = 0; block < summary.ring_types().count; ++block) {
+        const bool any = summary.total(block) > 0;
+        std::string size;
+        if (analysis.every_size) {
+            size = "\t" + std::to_string(ring_size(summary.ring_types().items[block]));
+        }
+        for (const Conformation c : summary.classes(block)) {
+            out << conformation_label(c) << '\t' << summary.count(block, c) << '\t';
+            if (any) out << summary.share(block, c);
+            out << size << '\n';
+        }
+        out << "TOTAL\t" << summary.total(block) << '\t';
+        if (any) out << 100;
+        out << size << '\n';
     }
-    out << "TOTAL\t" << summary.total() << '\t';
-    if (any) out << 100;
-    out << '\n';
 }
 
 void Json_report::begin() {
     out << "{\"ringconf\": ";
     write_json_string(out, program_version());
     out << ", \"ring_type\": ";
-    write_json_string(out, ring_type_name(settings.ring_type));
+    if (analysis.every_size) {
+        // Every ring size: the ring types whose rules label the rings.
+        const char* separator = "[";
+        for (const Ring_type type : reported_ring_types(analysis)) {
+            out << separator;
+            write_json_string(out, ring_type_name(type));
+            separator = ", ";
+        }
+        out << ']';
+    } else {
+        write_json_string(out, ring_type_name(analysis.ring_type));
+    }
     out << ", \"method\": ";
     write_json_string(out, method_name(settings.method));
     if (settings.show_list) out << ", \"results\": [";
@@ -122,15 +143,31 @@ void Json_report::write_row(const Result_row& row) {
 void Json_report::end(const Summary_counts& summary) {
     if (settings.show_list) out << (first_row ? "]" : "\n]");
     if (settings.show_summary) {
-        out << ", \"summary\": {\"counts\": {";
-        bool first = true;
-        for (const Conformation c : summary_classes(settings.ring_type, settings.method)) {
-            if (!first) out << ", ";
-            first = false;
-            write_json_string(out, conformation_label(c));
-            out << ": " << summary.count(c);
+        // One block, or with every ring size one per ring type, by name.
+        const auto write_block = [&](std::size_t block) {
+            out << "{\"counts\": {";
+            bool first = true;
+            for (const Conformation c : summary.classes(block)) {
+                if (!first) out << ", ";
+                first = false;
+                write_json_string(out, conformation_label(c));
+                out << ": " << summary.count(block, c);
+            }
+            out << "}, \"total\": " << summary.total(block) << '}';
+        };
+        out << ", \"summary\": ";
+        if (analysis.every_size) {
+            out << '{';
+            for (std::size_t block = 0; block < summary.ring_types().count; ++block) {
+                write_json_string(out, ring_type_name(summary.ring_types().items[block]));
+                out << ": ";
+                write_block(block);
+                out << ", ";
+            }
+            out << "\"total\": " << summary.total() << '}';
+        } else {
+            write_block(0);
         }
-        out << "}, \"total\": " << summary.total() << '}';
     }
     out << "}\n";
 }

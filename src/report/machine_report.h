@@ -13,7 +13,8 @@
 // table or document; every message goes to standard error, naming the file.
 class Machine_report : public Report {
 public:
-    Machine_report(const Report_settings& settings, std::ostream& out, std::ostream& err);
+    Machine_report(const Analysis_settings& analysis, const Report_settings& settings,
+                   std::ostream& out, std::ostream& err);
 
     void add_file(const std::string& path, const File_outcome& outcome) final;
     void finish() final;
@@ -23,13 +24,13 @@ protected:
     virtual void write_row(const Result_row& row) = 0;
     virtual void end(const Summary_counts& summary) = 0;
 
+    Analysis_settings analysis;
     Report_settings settings;
     std::ostream& out;
 
 private:
     std::ostream& err;
     Summary_counts summary;
-    std::vector<Result_row> rows;
     bool begun = false;
 };
 

@@ -7,6 +7,9 @@
 #include <cstddef>
 #include <string_view>
 
+#include "analysers/locant_code.h"
+#include "model/conformation_codes.h"
+
 namespace report {
 
 namespace {
@@ -24,20 +27,6 @@ constexpr const char* unlabelled_colour = "#999999";
 constexpr int density_levels = 8;
 constexpr std::array<const char*, density_levels> level_opacity = {
     "0.15", "0.25", "0.35", "0.45", "0.55", "0.65", "0.78", "0.9"};
-
-// Canonical conformations of six-membered rings at theta 45, 90 and 135
-// degrees, phi = 0, 30, ..., 330 degrees.
-constexpr std::array<const char*, 12> north_codes = {"1E",  "1H2", "E2",  "3H2", "3E",  "3H4",
-                                                     "E4",  "5H4", "5E",  "5H6", "E6",  "1H6"};
-constexpr std::array<const char*, 12> equator_codes = {"1,4B", "1S5",  "B2,5", "6S2",
-                                                       "3,6B", "3S1",  "B1,4", "5S1",
-                                                       "2,5B", "2S6",  "B3,6", "1S3"};
-constexpr std::array<const char*, 12> south_codes = {"4E",  "4H5", "E5",  "6H5", "6E",  "6H1",
-                                                     "E1",  "2H1", "2E",  "2H3", "E3",  "4H3"};
-// Canonical conformations of five-membered rings, phi2 = 0, 18, ..., 342.
-constexpr std::array<const char*, 20> wheel_codes = {
-    "1E", "1T2", "E2", "3T2", "3E", "3T4", "E4", "5T4", "5E", "5T1",
-    "E1", "2T1", "2E", "2T3", "E3", "4T3", "4E", "4T5", "E5", "1T5"};
 
 // ---- text ------------------------------------------------------------------
 
@@ -259,7 +248,7 @@ void draw_frame(Svg& svg, const Disk& disk, const char* id,
 
 // A canonical position: a small open marker and its code, set off outward
 // (below the marker at the centre), the text leaning away from the centre.
-void draw_code(Svg& svg, const Disk& disk, double fraction, double angle, const char* code) {
+void draw_code(Svg& svg, const Disk& disk, double fraction, double angle, std::string_view code) {
     constexpr double offset = 9.0;
     const Point at = polar(disk, fraction, angle);
     svg.circle(at.x, at.y, 2.2, "fill=\"#fff\" stroke=\"#222\" stroke-width=\"1\"");
@@ -486,16 +475,34 @@ void draw_sphere_frames(Svg& svg, const Layout& layout) {
     svg.text += "</g>\n";
 }
 
-void draw_sphere_codes(Svg& svg, const Layout& layout) {
+// Draws a canonical point given by its positional code and place (disk 0
+// for theta < 90, 1 for theta > 90) where the plot's numbering puts it.
+// Ring oxygen first is the carbon-first numbering started one atom earlier:
+// theta -> 180 - theta and phi -> phi - 120 (six-rings) or phi2 -> phi2 -
+// 144 (five-rings); the code is written with the locants.
+void draw_numbered_code(Svg& svg, const Layout& layout, const Puckering_plot_data& data,
+                        std::size_t disk, double fraction, double angle,
+                        std::string_view code) {
+    if (data.first_locant == 0) {
+        draw_code(svg, layout.disks[disk], fraction, angle, code);
+        return;
+    }
+    const bool wheel = layout.wheel;
+    const Ring_code written = locant_code(code, wheel ? 5 : 6, data.first_locant);
+    angle = std::fmod(angle + (wheel ? 216.0 : 240.0), 360.0);
+    draw_code(svg, layout.disks[wheel ? disk : 1 - disk], fraction, angle, written.view());
+}
+
+void draw_sphere_codes(Svg& svg, const Layout& layout, const Puckering_plot_data& data) {
     open_codes(svg);
-    draw_code(svg, layout.disks[0], 0.0, 0.0, "1C4");
-    draw_code(svg, layout.disks[1], 0.0, 0.0, "4C1");
+    draw_numbered_code(svg, layout, data, 0, 0.0, 0.0, conformation_codes::north_pole);
+    draw_numbered_code(svg, layout, data, 1, 0.0, 0.0, conformation_codes::south_pole);
     for (std::size_t k = 0; k < 12; ++k) {
         const double angle = 30.0 * static_cast<double>(k);
-        draw_code(svg, layout.disks[0], 0.5, angle, north_codes[k]);
-        draw_code(svg, layout.disks[1], 0.5, angle, south_codes[k]);
-        draw_code(svg, layout.disks[0], 1.0, angle, equator_codes[k]);
-        draw_code(svg, layout.disks[1], 1.0, angle, equator_codes[k]);
+        draw_numbered_code(svg, layout, data, 0, 0.5, angle, conformation_codes::north[k]);
+        draw_numbered_code(svg, layout, data, 1, 0.5, angle, conformation_codes::south[k]);
+        draw_numbered_code(svg, layout, data, 0, 1.0, angle, conformation_codes::equator[k]);
+        draw_numbered_code(svg, layout, data, 1, 1.0, angle, conformation_codes::equator[k]);
     }
     close_codes(svg);
 }
@@ -509,10 +516,11 @@ void draw_wheel_frame(Svg& svg, const Layout& layout) {
               "Q 0 (centre) to " + angstrom(layout.scale_tenths) + " (rim)");
 }
 
-void draw_wheel_codes(Svg& svg, const Layout& layout) {
+void draw_wheel_codes(Svg& svg, const Layout& layout, const Puckering_plot_data& data) {
     open_codes(svg);
-    for (std::size_t k = 0; k < wheel_codes.size(); ++k)
-        draw_code(svg, layout.disks[0], 1.0, 18.0 * static_cast<double>(k), wheel_codes[k]);
+    for (std::size_t k = 0; k < conformation_codes::wheel.size(); ++k)
+        draw_numbered_code(svg, layout, data, 0, 1.0, 18.0 * static_cast<double>(k),
+                           conformation_codes::wheel[k]);
     close_codes(svg);
 }
 
@@ -629,20 +637,35 @@ double draw_caption(Svg& svg, const Layout& layout, bool density, double top) {
 
 }  // namespace
 
-void write_puckering_svg(std::ostream& out, const Puckering_plot_data& data) {
-    const Layout layout = lay_out(data);
-    const bool density = layout.plotted > dot_limit;
+namespace {
 
+// One picture: its body (title included) and its size.
+struct Panel {
+    std::string text;
+    int width = 0;
+    long long height = 0;
+};
+
+std::string title_of(const Puckering_plot_data& data) {
     std::string title = data.ring_type.empty() ? std::string("rings") : data.ring_type;
     title += ": ";
     title += plural(data.rings.size(), "ring", "rings");
     title += " from ";
-    const std::string full_title = title + data.input_list;
+    return title;
+}
+
+Panel draw_panel(const Puckering_plot_data& data) {
+    const Layout layout = lay_out(data);
+    const bool density = layout.plotted > dot_limit;
+
+    const std::string title = title_of(data);
     std::u32string shown_title = decode(title);
     shown_title += shortened(data.input_list, 70);
 
-    // The body is drawn first; the height is known only after the legend.
     Svg body;
+    body.label(layout.width / 2.0, 30.0, "id=\"title\" font-size=\"17\" font-weight=\"bold\" "
+               "fill=\"#111\" text-anchor=\"middle\"",
+               shown_title);
     body.text += "<g class=\"frame\">\n";
     if (layout.wheel)
         draw_wheel_frame(body, layout);
@@ -654,9 +677,9 @@ void write_puckering_svg(std::ostream& out, const Puckering_plot_data& data) {
     else
         draw_dots(body, layout, data.labels.size());
     if (layout.wheel)
-        draw_wheel_codes(body, layout);
+        draw_wheel_codes(body, layout, data);
     else
-        draw_sphere_codes(body, layout);
+        draw_sphere_codes(body, layout, data);
     if (data.rings.empty())
         body.label(layout.width / 2.0, 54.0,
                    "id=\"no-rings\" font-size=\"14\" fill=\"#b00\" text-anchor=\"middle\"",
@@ -664,30 +687,79 @@ void write_puckering_svg(std::ostream& out, const Puckering_plot_data& data) {
     draw_notes(body, layout, data);
     const double below_legend = draw_legend(body, layout, data, 622.0);
     const double bottom = draw_caption(body, layout, density, below_legend + 12.0);
-    const auto height = static_cast<long long>(std::ceil(bottom));
+    return {std::move(body.text), layout.width, static_cast<long long>(std::ceil(bottom))};
+}
 
-    Svg svg;
-    svg.text.reserve(body.text.size() + 1024);
-    svg.text +=
+void open_document(std::string& text, int width, long long height, const std::string& title) {
+    text +=
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<!-- Ring puckering. Angles: 0 degrees at the right, counter-clockwise. -->\n"
         "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"";
-    append_int(svg.text, layout.width);
-    svg.text += "\" height=\"";
-    append_int(svg.text, height);
-    svg.text += "\" viewBox=\"0 0 ";
-    append_int(svg.text, layout.width);
-    svg.text += ' ';
-    append_int(svg.text, height);
-    svg.text += "\" font-family=\"sans-serif\">\n<title>";
-    append_escaped(svg.text, full_title);
-    svg.text += "</title>\n<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>\n";
-    svg.label(layout.width / 2.0, 30.0, "id=\"title\" font-size=\"17\" font-weight=\"bold\" "
-              "fill=\"#111\" text-anchor=\"middle\"",
-              shown_title);
-    svg.text += body.text;
-    svg.text += "</svg>\n";
-    out.write(svg.text.data(), static_cast<std::streamsize>(svg.text.size()));
+    append_int(text, width);
+    text += "\" height=\"";
+    append_int(text, height);
+    text += "\" viewBox=\"0 0 ";
+    append_int(text, width);
+    text += ' ';
+    append_int(text, height);
+    text += "\" font-family=\"sans-serif\">\n<title>";
+    append_escaped(text, title);
+    text += "</title>\n<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>\n";
+}
+
+}  // namespace
+
+void write_puckering_svg(std::ostream& out, const Puckering_plot_data& data) {
+    const Panel panel = draw_panel(data);
+    std::string text;
+    text.reserve(panel.text.size() + 1024);
+    open_document(text, panel.width, panel.height, title_of(data) + data.input_list);
+    text += panel.text;
+    text += "</svg>\n";
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+void write_puckering_svg(std::ostream& out, const std::vector<Puckering_plot_data>& panels) {
+    if (panels.size() == 1) {
+        write_puckering_svg(out, panels.front());
+        return;
+    }
+    // The pictures one below the other, each in a viewport of its own.
+    std::vector<Panel> drawn;
+    int width = 0;
+    long long height = 0;
+    std::string title;
+    std::size_t rings = 0;
+    for (const Puckering_plot_data& data : panels) {
+        drawn.push_back(draw_panel(data));
+        width = std::max(width, drawn.back().width);
+        height += drawn.back().height;
+        if (!title.empty()) title += " and ";
+        title += data.ring_type;
+        rings += data.rings.size();
+    }
+    title += ": " + plural(rings, "ring", "rings") + " from ";
+    if (!panels.empty()) title += panels.front().input_list;
+    std::string text;
+    open_document(text, width, height, title);
+    long long top = 0;
+    for (const Panel& panel : drawn) {
+        // A narrower picture stands in the middle.
+        text += "<svg x=\"";
+        append_int(text, (width - panel.width) / 2);
+        text += "\" y=\"";
+        append_int(text, top);
+        text += "\" width=\"";
+        append_int(text, panel.width);
+        text += "\" height=\"";
+        append_int(text, panel.height);
+        text += "\">\n";
+        text += panel.text;
+        text += "</svg>\n";
+        top += panel.height;
+    }
+    text += "</svg>\n";
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
 }  // namespace report

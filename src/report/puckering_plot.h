@@ -30,9 +30,15 @@ struct Plot_ring {
 struct Puckering_plot_data {
     int ring_size = 6;        // 5: pseudorotation wheel; anything else: sphere
     std::string ring_type;    // shown in the title, e.g. "cyclohexane"
-    std::string input_list;   // name of the input list, shown in the title
+    std::string input_list;   // the input, shown in the title: a file's name, "N files"
     std::vector<std::string> labels;  // legend names, in colour order
     std::vector<Plot_ring> rings;
+    // 0: the rings are numbered by position and the canonical points carry
+    // the positional codes. Otherwise every ring is numbered ring oxygen
+    // first (O, C_a, ..., C_b; a carbohydrate or nucleotide ring) and a is
+    // this locant: the canonical points move to where that numbering puts
+    // them and carry the codes written with the locants ("OS2", "B3,O").
+    unsigned first_locant = 0;
 };
 
 // Six-membered rings with Q below this (angstrom) are counted in a note,
@@ -52,6 +58,11 @@ constexpr int density_cell = 5;
 // of a label, drawn or not. Texts are escaped for XML; byte sequences that
 // are not valid UTF-8, and characters XML does not allow, become U+FFFD.
 void write_puckering_svg(std::ostream& out, const Puckering_plot_data& data);
+
+// Several pictures in one document, one below the other (the wheel of the
+// five-rings above the hemispheres of the six-rings, say); one picture is
+// written as above.
+void write_puckering_svg(std::ostream& out, const std::vector<Puckering_plot_data>& panels);
 
 }  // namespace report
 

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 
+#include "model/analysis_settings.h"
 #include "model/file_outcome.h"
 #include "model/ring_type.h"
 
@@ -15,17 +16,15 @@ enum class Format { text, tsv, json };
 // descriptors.
 enum class Method { rules, cremer_pople };
 
+// How the report is written; what was analysed comes with the analysis
+// settings (with every residue, every message names the file and the
+// residue, where there is one, and goes to standard error; with detection
+// the list shows each ring's atoms).
 struct Report_settings {
-    Ring_type ring_type = Ring_type::cyclohexane;
     Format format = Format::text;
     Method method = Method::rules;
     bool show_list = true;
     bool show_summary = true;
-    // One result per ring of every listed residue; every message names the
-    // file (and the residue, where there is one) and goes to standard error.
-    bool every_residue = false;
-    // Rings found from the structure: the list shows each ring's atoms.
-    bool detect = false;
 };
 
 // The one owner of a run's output about structure files: told each input
@@ -38,7 +37,8 @@ public:
     virtual void finish() = 0;
 };
 
-std::unique_ptr<Report> make_report(const Report_settings& settings, std::ostream& out,
+std::unique_ptr<Report> make_report(const Analysis_settings& analysis,
+                                    const Report_settings& settings, std::ostream& out,
                                     std::ostream& err);
 
 // The conformation a ring is counted and listed under by the method.

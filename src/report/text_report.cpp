@@ -19,9 +19,13 @@ std::string_view file_name_of(const std::string& path) {
     return slash == std::string::npos ? whole : whole.substr(slash + 1);
 }
 
-Text_report::Text_report(const Report_settings& settings_, std::ostream& out_,
-                         std::ostream& err_)
-    : out(out_), err(err_), settings(settings_) {}
+Text_report::Text_report(const Analysis_settings& analysis_, const Report_settings& settings_,
+                         std::ostream& out_, std::ostream& err_)
+    : out(out_),
+      err(err_),
+      analysis(analysis_),
+      settings(settings_),
+      summary(analysis_, settings_.method) {}
 
 void Text_report::write_diagnostic(const std::string& path, const Diagnostic& d) {
     std::ostream& stream = is_record_message(d) ? out : err;
@@ -36,11 +40,13 @@ void Text_report::write_diagnostic(const std::string& path, const Diagnostic& d)
 }
 
 void Text_report::add_file(const std::string& path, const File_outcome& outcome) {
-    if (settings.every_residue) {
+    if (analysis.every_residue) {
         add_residues_file(path, outcome);
         return;
     }
-    for (const Diagnostic& d : outcome.diagnostics) write_diagnostic(path, d);
+    for (const Diagnostic& d : outcome.diagnostics) {
+        write_diagnostic(path, original_text_diagnostic(d));
+    }
     if (outcome.status != File_status::ok) {
         // Not flushed: the next message on the error stream flushes it.
         out << path << texts::omitted << '\n';
@@ -50,7 +56,9 @@ void Text_report::add_file(const std::string& path, const File_outcome& outcome)
 }
 
 void Text_report::add_residues_file(const std::string& path, const File_outcome& outcome) {
-    write_file_messages(err, path, outcome, true, settings.detect);
+    write_file_messages(err, path, outcome, analysis);
+    // A file without any ring was read all the same: its message says so.
+    if (outcome.status == File_status::no_ring) return;
     if (outcome.status != File_status::ok) {
         out << path << texts::omitted << '\n';
         return;
@@ -64,8 +72,7 @@ void Text_report::add_residues_file(const std::string& path, const File_outcome&
 void Text_report::add_list_line(const std::string& path, const Ring_result& ring,
                                 const File_outcome* residues_of) {
     const Conformation shown = reported_class(ring, settings.method);
-    ++counts[static_cast<std::size_t>(shown)];
-    ++total;
+    summary.add(ring);
     if (!settings.show_list) return;
     if (list.empty() || list.back().size() >= list_piece) {
         list.emplace_back();
@@ -76,7 +83,7 @@ void Text_report::add_list_line(const std::string& path, const Ring_result& ring
     if (residues_of != nullptr) {
         piece.push_back(' ');
         append_residue_label(piece, ring.residue, residues_of->has_models);
-        if (settings.detect) {
+        if (analysis.detect) {
             piece.append(" [");
             piece.append(ring.atom_names);
             piece.push_back(']');
@@ -86,7 +93,7 @@ void Text_report::add_list_line(const std::string& path, const Ring_result& ring
     piece.append(conformation_label(shown));
     if (settings.method == Method::cremer_pople) {
         piece.push_back(' ');
-        piece.append(ring.descriptor);
+        piece.append(ring.convention.code.view());
     }
     piece.push_back('\n');
 }
@@ -103,7 +110,7 @@ void Text_report::finish() {
         out.flush();
     }
     if (!settings.show_summary) return;
-    if (total == 0) {
+    if (summary.total() == 0) {
         out << texts::no_molecules << std::endl;
         return;
     }
@@ -114,14 +121,23 @@ void Text_report::finish() {
 
 void Text_report::write_summary() {
     const std::ios_base::fmtflags flags = out.flags();
-    for (const Conformation c : summary_classes(settings.ring_type, settings.method)) {
-        const std::uint64_t count = counts[static_cast<std::size_t>(c)];
-        const float share = static_cast<float>(count) / static_cast<float>(total) * 100.0f;
-        out << std::left << std::setw(14) << (std::string(conformation_label(c)) + ": ");
+    const std::size_t blocks = summary.ring_types().count;
+    for (std::size_t block = 0; block < blocks; ++block) {
+        // With every ring size, one block per size, headed by the ring type
+        // whose rules label its rings.
+        if (blocks > 1) {
+            if (block > 0) out << '\n';
+            const Ring_type type = summary.ring_types().items[block];
+            out << ring_type_name(type) << " (" << ring_size(type) << "-membered rings)"
+                << std::endl;
+        }
+        for (const Conformation c : summary.classes(block)) {
+            out << std::left << std::setw(14) << (std::string(conformation_label(c)) + ": ");
+            out.flags(flags);
+            out << summary.count(block, c) << " (" << summary.share(block, c) << "%)" << std::endl;
+        }
+        out << std::left << std::setw(14) << texts::total;
         out.flags(flags);
-        out << count << " (" << static_cast<double>(share) << "%)" << std::endl;
+        out << summary.total(block) << std::endl;
     }
-    out << std::left << std::setw(14) << texts::total;
-    out.flags(flags);
-    out << total << std::endl;
 }

@@ -1,8 +1,6 @@
 #ifndef RINGCONF_REPORT_TEXT_REPORT_H
 #define RINGCONF_REPORT_TEXT_REPORT_H
 
-#include <array>
-#include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -11,6 +9,7 @@
 #include "model/file_outcome.h"
 #include "model/ring_type.h"
 #include "report/report.h"
+#include "report/summary_counts.h"
 
 // The plain-text report: each file's messages as the file is finished (its
 // record messages and the omitted line on `out`, the others on `err`), then
@@ -18,7 +17,8 @@
 // only the text of its list line.
 class Text_report : public Report {
 public:
-    Text_report(const Report_settings& settings, std::ostream& out, std::ostream& err);
+    Text_report(const Analysis_settings& analysis, const Report_settings& settings,
+                std::ostream& out, std::ostream& err);
 
     // The outcome of one input-list line, in input-list order.
     void add_file(const std::string& path, const File_outcome& outcome) override;
@@ -37,12 +37,12 @@ private:
 
     std::ostream& out;
     std::ostream& err;
+    Analysis_settings analysis;
     Report_settings settings;
     // The list lines, each ended by '\n', in pieces of bounded size so that
     // a long list never needs one large block.
     std::vector<std::string> list;
-    std::array<std::uint64_t, conformation_count> counts{};
-    std::uint64_t total = 0;
+    Summary_counts summary;
 };
 
 // The file name the list shows: the path after its last '/'.

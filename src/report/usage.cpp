@@ -33,8 +33,32 @@ void write_usage_of_added_options(std::ostream& out) {
     out << "   -p --plot=FILE" << std::endl;
     out << "      also write an SVG picture of the puckering of every ring analysed to FILE"
         << std::endl;
+    out << "   --order=auto|positional" << std::endl;
+    out << "      auto (the default): carbohydrate rings (one ring oxygen, carbons C<a>..C<b>) and "
+           "nucleotide sugars"
+        << std::endl;
+    out << "      (C1'..C4' O4') are numbered from the ring oxygen and their codes written with "
+           "locants (B3,O);"
+        << std::endl;
+    out << "      positional: every ring is numbered as listed or found" << std::endl;
     out << "   -V --version" << std::endl;
     out << "      display the version" << std::endl;
+}
+
+// The form without any list, after everything above.
+void write_usage_without_lists(std::ostream& out, const char* program) {
+    out << "Without lists:" << std::endl;
+    out << "   " << program << " -d [--(ring_type)] [-f tsv|json] [FILE|FOLDER ...]" << std::endl;
+    out << "      find and classify the rings of the structure files named and of those below "
+           "the folders"
+        << std::endl;
+    out << "      (.pdb, .ent, .cif, .mmcif, also .gz); without a ring type every five- and "
+           "six-membered ring."
+        << std::endl;
+    out << "      Files and folders may follow -i in every mode that -e, -d, -f tsv|json or -m "
+           "choose, or stand"
+        << std::endl;
+    out << "      in for -i; -i - reads the input list from standard input" << std::endl;
 }
 
 }  // namespace
@@ -83,4 +107,5 @@ void write_usage(std::ostream& out, const char* program) {
            "options is detected)"
         << std::endl;
     write_usage_of_added_options(out);
+    write_usage_without_lists(out, program);
 }

@@ -27,6 +27,12 @@ static void PrintTo(const Diagnostic& d, std::ostream* out) {
 
 namespace {
 
+Analysis_settings settings_of(Ring_type type) {
+    Analysis_settings settings;
+    settings.ring_type = type;
+    return settings;
+}
+
 using Kind = Diagnostic_kind;
 using Diagnostics = std::vector<Diagnostic>;
 
@@ -56,7 +62,7 @@ protected:
     }
 
     File_outcome analyse(const std::string& content, Ring_type type = Ring_type::benzene) {
-        File_analyser analyser({type, &names});
+        File_analyser analyser({settings_of(type), &names});
         return analyser.analyse(dir.write("file.pdb", content));
     }
 
@@ -107,7 +113,7 @@ TEST_F(FileAnalysis, RecordProblemsComeInLineOrderBeforeTheStatusDiagnostic) {
     EXPECT_EQ(outcome.diagnostics, (Diagnostics{{Kind::record_too_short, 4, {}},
                                                 {Kind::record_bad_coordinates, 5, {}},
                                                 {Kind::record_bad_serial, 6, {}},
-                                                {Kind::missing_atoms, 0, {}}}));
+                                                {Kind::missing_atoms, 0, "C3 C4"}}));
     EXPECT_TRUE(outcome.rings.empty());
 }
 
@@ -125,7 +131,7 @@ TEST_F(FileAnalysis, StatusesOfFilesWithoutARing) {
         {"a ring atom twice", ring_records() + record(2, " C2"), File_status::atom_twice,
          {{Kind::atom_twice, 0, "C2"}}},
         {"a ring atom missing", record(1) + "\n" + record(2) + "\n", File_status::missing_atoms,
-         {{Kind::missing_atoms, 0, {}}}},
+         {{Kind::missing_atoms, 0, "C3 C4 C5 C6"}}},
         {"a short record first", "HETATM\n" + ring_records(), File_status::not_recognized,
          {{Kind::record_too_short, 1, {}}, {Kind::ligand_not_recognized, 0, {}}}},
     };
@@ -140,7 +146,7 @@ TEST_F(FileAnalysis, StatusesOfFilesWithoutARing) {
 }
 
 TEST_F(FileAnalysis, FileThatCannotBeOpened) {
-    File_analyser analyser({Ring_type::benzene, &names});
+    File_analyser analyser({settings_of(Ring_type::benzene), &names});
     for (const std::string& path :
          {dir.file("missing.pdb"), dir.path(), std::string(), dir.file("a") + '\0'}) {
         SCOPED_TRACE(path);
@@ -157,7 +163,7 @@ TEST_F(FileAnalysis, DamagedGzipDataEndTheReadingAfterTheLastCompleteLine) {
     const testing_support::Gzip_member member =
         testing_support::gzip_member(content, ring_records().size());
     const std::string cut = member.bytes.substr(0, member.flush_offset);
-    File_analyser analyser({Ring_type::benzene, &names});
+    File_analyser analyser({settings_of(Ring_type::benzene), &names});
     const File_outcome outcome = analyser.analyse(dir.write("cut.pdb.gz", cut));
     EXPECT_TRUE(outcome.damaged);
     // The ring was complete before the fault: it is kept.
@@ -172,7 +178,7 @@ TEST_F(FileAnalysis, DamagedGzipDataEndTheReadingAfterTheLastCompleteLine) {
 }
 
 TEST_F(FileAnalysis, EachFileStartsAfresh) {
-    File_analyser analyser({Ring_type::benzene, &names});
+    File_analyser analyser({settings_of(Ring_type::benzene), &names});
     const std::string twice = dir.write("twice.pdb", ring_records() + record(1));
     const std::string other = dir.write("other.pdb", record(1, "C1", "HOH") + "\n");
     const std::string kept = dir.write("kept.pdb", ring_records());

@@ -260,7 +260,7 @@ TEST(Every_residue, ResiduesModelsAndAlternateLocations) {
                       "UNANALYSED:   0 (0%)\n"
                       "UNDEFINIED:   0 (0%)\n"
                       "TOTAL:        7\n");
-    EXPECT_EQ(text.err, file + " A/PRO 14 model 1: Not all atoms were found!\n" + file +
+    EXPECT_EQ(text.err, file + " A/PRO 14 model 1: missing ring atoms CD\n" + file +
                             " A/PRO 15 model 1: CA atom found twice!\n" + empty +
                             ": no residue from the name list\n");
     EXPECT_EQ(text.status, 0);
@@ -279,11 +279,11 @@ TEST(Every_residue, ResiduesModelsAndAlternateLocations) {
     EXPECT_EQ(columns(4, 1, 7), "ok|PRO|A|12||A|1|");
     EXPECT_EQ(columns(5, 1, 7), "ok|PRO|A|12||B|1|");
     EXPECT_EQ(columns(3, 1, 7), "ok|PRO|A|10|A||1|");
-    EXPECT_EQ(columns(7, 1, 14), "missing_atoms|PRO|A|14|||1|||||||Not all atoms were found!|");
+    EXPECT_EQ(columns(7, 1, 14), "missing_atoms|PRO|A|14|||1|||||||missing ring atoms CD|");
     EXPECT_EQ(columns(8, 1, 14), "atom_twice|PRO|A|15|||1|||||||CA atom found twice!|");
     EXPECT_EQ(columns(9, 1, 7), "ok|PRO|A|10|||2|");
     EXPECT_EQ(columns(10, 0, 1), empty + "|no_residue|");
-    EXPECT_EQ(split(rows[10], '\t').back(), "no residue from the name list");
+    EXPECT_EQ(split(rows[10] + "\t.", '\t')[14], "no residue from the name list");
 }
 
 // A residue is its fields, not the text of its columns: records that spell
@@ -323,7 +323,7 @@ TEST(Every_residue, MessagesNameTheFile) {
     const Run_result r = run_ringconf_combined(
         {"--cyclopentane", "-e", "-i", dir.write("l.txt", file + "\n"), "-n", names, "-l"});
     EXPECT_EQ(r.combined, file + ": Line 8: Error while reading coordinates!\n" + file +
-                              " A/PRO 7: Not all atoms were found!\n"
+                              " A/PRO 7: missing ring atoms CB\n"
                               "e.pdb A/PRO 6: FLAT\n");
 }
 

@@ -68,7 +68,7 @@ TEST(Plot, UnwritablePathStopsTheRunFirst) {
     } cases[] = {
         {dir.file("missing/rings.svg"), "No such file or directory"},
         {dir.write("file", "") + "/rings.svg", "Not a directory"},
-        {dir.make_dir("folder"), "Is a directory"},
+        {dir.make_dir("folder.svg"), "Is a directory"},
     };
     for (const auto& c : cases) {
         const Run_result r = run_ringconf(example_run(c.path), examples);
@@ -78,7 +78,7 @@ TEST(Plot, UnwritablePathStopsTheRunFirst) {
     }
     std::vector<std::string> left = files_in(dir.path());
     std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{"file", "folder"}));
+    EXPECT_EQ(left, (std::vector<std::string>{"file", "folder.svg"}));
 }
 
 }  // namespace

@@ -60,17 +60,28 @@ TEST(Elements, ElementOfARecord) {
         {" D", " D1 ", true, "H"},
         // Otherwise the name: the symbol right-justified in columns 13-14.
         {"  ", " CA ", true, "C"},
-        {"", "CA  ", true, "Ca"},
+        // A blank element field and a name from column 13: a symbol and a
+        // position, as simulation packages write them.
+        {"", "CA  ", true, "C"},
+        {"  ", "CD1 ", true, "C"},
+        {"  ", "HE2 ", true, "H"},
+        {"  ", "NE2 ", true, "N"},
+        {"  ", "OD1 ", true, "O"},
+        {"  ", "SG  ", true, "S"},
+        {"  ", "ZN  ", true, ""},
+        // Other text there keeps a known two-letter symbol of columns 13-14.
+        {"17", "CA  ", true, "Ca"},
+        {"17", "FE1 ", true, "Fe"},
         {"", " N  ", true, "N"},
         {"", "1HB ", true, "H"},
-        {"", "FE1 ", true, "Fe"},
+        {"", "FE1 ", true, "F"},
         {"", "C1  ", true, "C"},
         {"", "HB2 ", true, "H"},
-        {"", "HG1 ", true, "Hg"},
+        {"", "HG1 ", true, "H"},
         {"", "HG21", true, "H"},
         {"", "HD11", true, "H"},
         {"", "DG21", true, "H"},
-        {"", "CL12", true, "Cl"},
+        {"", "CL12", true, "C"},
         {"", " C", true, "C"},
         {"17", " C1 ", true, "C"},  // other text in columns 77-78
         {"Q", " O5 ", true, "O"},
@@ -95,6 +106,18 @@ TEST(Elements, ElementOfARecord) {
         const int z = element_of(c.field, c.name, c.pdb_columns);
         EXPECT_EQ(element_symbol(z), c.expected)
             << "field \"" << c.field << "\" name \"" << c.name << "\" pdb " << c.pdb_columns;
+    }
+    // An ion alone in its residue: a two-letter name that is a symbol is
+    // that element; longer names and unknown pairs still give the first
+    // letter.
+    const Case alone[] = {
+        {"  ", "ZN  ", true, "Zn"}, {"", "CA  ", true, "Ca"}, {"", "CL  ", true, "Cl"},
+        {"", "NA  ", true, "Na"},   {"", "CA1 ", true, "C"},  {"", "XX  ", true, ""},
+        {" C", "CA  ", true, "C"},
+    };
+    for (const Case& c : alone) {
+        EXPECT_EQ(element_symbol(element_of(c.field, c.name, c.pdb_columns, true)), c.expected)
+            << "alone: field \"" << c.field << "\" name \"" << c.name << "\"";
     }
 }
 

@@ -143,7 +143,15 @@ std::string usage_text(const std::string& program_name) {
            "   -a --all\n"
            "      display both list and summary (turned on by default, unless one of -l/-s "
            "options is detected)\n" +
-           added_usage_lines();
+           added_usage_lines() + "Without lists:\n   " + program_name +
+           " -d [--(ring_type)] [-f tsv|json] [FILE|FOLDER ...]\n"
+           "      find and classify the rings of the structure files named and of those below "
+           "the folders\n"
+           "      (.pdb, .ent, .cif, .mmcif, also .gz); without a ring type every five- and "
+           "six-membered ring.\n"
+           "      Files and folders may follow -i in every mode that -e, -d, -f tsv|json or -m "
+           "choose, or stand\n"
+           "      in for -i; -i - reads the input list from standard input\n";
 }
 
 std::string added_usage_lines() {
@@ -168,6 +176,12 @@ std::string added_usage_lines() {
            "for every N\n"
            "   -p --plot=FILE\n"
            "      also write an SVG picture of the puckering of every ring analysed to FILE\n"
+           "   --order=auto|positional\n"
+           "      auto (the default): carbohydrate rings (one ring oxygen, carbons C<a>..C<b>) and "
+           "nucleotide sugars\n"
+           "      (C1'..C4' O4') are numbered from the ring oxygen and their codes written with "
+           "locants (B3,O);\n"
+           "      positional: every ring is numbered as listed or found\n"
            "   -V --version\n"
            "      display the version\n";
 }

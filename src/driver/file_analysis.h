@@ -18,10 +18,11 @@ struct Analysis_setup {
     const Name_table* names;
 };
 
-// Classifies a ring whose points are filled in: the rules' conformation
-// (by the rules of the ring type, see rules_for), the Cremer-Pople
-// parameters and descriptor.
-void describe_ring(Ring_type type, Ring_result& ring);
+// Classifies a ring whose points and atom names are filled in: the rules'
+// conformation (by the rules of the ring type, see rules_for), the
+// Cremer-Pople parameters and descriptor in the numbering the names call
+// for (unless order is positional).
+void describe_ring(Ring_type type, Order_rule order, Ring_result& ring);
 
 // Analyses one input-list line's file: reads it, finds its ring, classifies
 // it, and returns everything as a value; writes nothing. One analyser keeps

@@ -26,7 +26,11 @@ Rows (--rows, comma-separated, or `all`; default `corpora`):
                 --detect.
   sizes         --detect without a ring type (every five- and six-ring) against
                 --cyclopentane --detect and --cyclohexane --detect (full-entry
-                corpus, no name list).
+                corpus, no name list);
+  bounds        --detect on the 400 MB entry with and without its MODEL
+                records (peak memory, time, bytes per kept row), and loading
+                name lists of 10,000 and 100,000 variants of one ligand; for
+                RINGCONF and --baseline (whose runs stop after 120 s).
 
 In each timed row the commands run in turns (a, b, c, a, b, c, ...), after one
 untimed warm-up round, all on the same input list, so that a change of machine
@@ -52,7 +56,7 @@ import time
 TIME = "/usr/bin/time"
 
 
-def run_once(argv, stdout_path, peak_path, check=True):
+def run_once(argv, stdout_path, peak_path, check=True, timeout=None):
     """Wall seconds and peak resident kilobytes of one run of argv.
 
     The peak is taken by GNU time when it is installed: a process's peak
@@ -67,8 +71,21 @@ def run_once(argv, stdout_path, peak_path, check=True):
     try:
         actions = [(os.POSIX_SPAWN_DUP2, out, 1), (os.POSIX_SPAWN_DUP2, err, 2)]
         start = time.perf_counter()
-        pid = os.posix_spawnp(argv[0], argv, os.environ, file_actions=actions)
-        _, status, usage = os.wait4(pid, 0)
+        # A group of its own, so that a run past its timeout is ended whole
+        # (GNU time and ringconf).
+        pid = os.posix_spawnp(argv[0], argv, os.environ, file_actions=actions, setpgroup=0)
+        if timeout is None:
+            _, status, usage = os.wait4(pid, 0)
+        else:
+            while True:
+                done, status, usage = os.wait4(pid, os.WNOHANG)
+                if done == pid:
+                    break
+                if time.perf_counter() - start > timeout:
+                    os.killpg(pid, 9)
+                    os.wait4(pid, 0)
+                    return None, None
+                time.sleep(0.02)
         wall = time.perf_counter() - start
     finally:
         os.close(out)
@@ -104,7 +121,7 @@ FOUND_FIVE_RINGS = [
 ]
 
 ROWS = ["corpora", "format", "every", "mmcif", "threads", "memory", "instructions", "detect",
-        "sizes"]
+        "sizes", "bounds"]
 
 
 class Corpus:
@@ -459,12 +476,90 @@ class Bench:
                   % ("every size / slower single size:", kind, pick(walls["-d (every size)"]) / slower))
 
 
+    def row_bounds(self):
+        self.heading("row bounds: --detect on the 400 MB entry; name lists of many variants")
+        entry = self.corpus("mem_400mb")
+        source = entry.paths()[0]
+        flat = os.path.join(self.scratch, "mem_400mb_without_models.pdb")
+        if not os.path.exists(flat) or os.path.getmtime(flat) < os.path.getmtime(source):
+            with open(source, "rb") as src, open(flat, "wb") as dst:
+                for line in src:
+                    if not line.startswith((b"MODEL ", b"ENDMDL")):
+                        dst.write(line)
+        small = os.path.join(self.args.ringconf_examples, "pdb", "small02.pdb")
+        builds = [("current", self.args.ringconf)]
+        if self.args.baseline:
+            builds.append(("baseline", self.args.baseline))
+        print("  %-10s %-24s %10s %10s %10s %12s" % ("build", "input", "peak KB", "fastest s",
+                                                     "rows", "bytes/row"))
+        for label, binary in builds:
+            base = 0
+            for name, path in (("one small file", small), ("with MODEL", source),
+                               ("without MODEL", flat)):
+                one = os.path.join(self.scratch, "bounds_one.txt")
+                with open(one, "w") as handle:
+                    handle.write(path + "\n")
+                argv = [binary, "--benzene", "-d", "-i", one, "-f", "tsv"]
+                out = os.path.join(self.scratch, "bounds.out")
+                wall, peak = run_once(argv, out, self.peak_path, check=False, timeout=120)
+                if wall is None:
+                    print("  %-10s %-24s %s" % (label, name, "no end within 120 s (stopped), "
+                                                "or failed"))
+                    continue
+                if name != "one small file":
+                    for _ in range(2):
+                        again, again_peak = run_once(argv, out, self.peak_path, check=False,
+                                                     timeout=120)
+                        if again is None:
+                            break
+                        wall, peak = min(wall, again), max(peak, again_peak)
+                with open(out, "rb") as handle:
+                    rows = sum(1 for _ in handle) - 1
+                if name == "one small file":
+                    base = peak
+                    print("  %-10s %-24s %10d %10.3f %10d" % (label, name, peak, wall, rows))
+                    continue
+                # Bytes per row only where the rows are many enough to tell.
+                per_row = ("%12.0f" % ((peak - base) * 1024.0 / rows) if rows >= 1000
+                           else "%12s" % "-")
+                print("  %-10s %-24s %10d %10.3f %10d %s" % (label, name, peak, wall, rows,
+                                                             per_row))
+        print("  target: the 400 MB entry below 64 MB plus ~200 bytes per row, linear time")
+        for variants in (10000, 100000):
+            names = os.path.join(self.scratch, "names_%d_variants.txt" % variants)
+            with open(names, "w") as handle:
+                for v in range(variants):
+                    handle.write("LIG " + " ".join("P%d_%d" % (p, v) for p in range(6)) + "\n")
+            one = os.path.join(self.scratch, "bounds_one.txt")
+            with open(one, "w") as handle:
+                handle.write(small + "\n")
+            for label, binary in builds:
+                argv = [binary, "--benzene", "-i", one, "-n", names, "-s"]
+                best = None
+                for _ in range(3):
+                    wall, peak = run_once(argv, os.devnull, self.peak_path, check=False,
+                                          timeout=120)
+                    if wall is None:
+                        break
+                    best = wall if best is None else min(best, wall)
+                if best is None:
+                    print("  name list of %6d variants, %-8s: no end within 120 s (stopped)"
+                          % (variants, label))
+                else:
+                    print("  name list of %6d variants, %-8s: %8.3f s, %8d KB"
+                          % (variants, label, best, peak))
+        print("  target: 100,000 variants well under a second")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("ringconf")
     parser.add_argument("corpus")
     parser.add_argument("--gemmi", default=None)
     parser.add_argument("--runs", type=int, default=7)
+    parser.add_argument("--ringconf-examples", dest="ringconf_examples",
+                        default=os.path.join(os.path.dirname(os.path.dirname(
+                            os.path.abspath(__file__))), "examples"))
     parser.add_argument("--corpora", default="real,full,ligand,single")
     parser.add_argument("--rows", default="corpora",
                         help="comma-separated subset of %s, or all" % ",".join(ROWS))

@@ -56,3 +56,19 @@ ensure_gemmi_prerequisites() {
     /usr/bin/python3 -c 'import gemmi' >/dev/null 2>&1 || missing+=(python3-gemmi)
     install_missing "${missing[@]}"
 }
+
+# The Python package (python/): pybind11, the development files and NumPy
+# of the system's Python 3 to build it; pandas for analyse; pytest for its
+# tests; MDAnalysis and matplotlib for the trajectory example and its test.
+ensure_python_prerequisites() {
+    local missing=()
+    [ -f /usr/include/pybind11/pybind11.h ] || missing+=(pybind11-dev)
+    compgen -G "/usr/include/python3*/Python.h" >/dev/null || missing+=(python3-dev)
+    local module package
+    for module in numpy:python3-numpy pandas:python3-pandas pytest:python3-pytest \
+                  MDAnalysis:python3-mdanalysis matplotlib:python3-matplotlib; do
+        package=${module#*:}
+        /usr/bin/python3 -c "import ${module%%:*}" >/dev/null 2>&1 || missing+=("$package")
+    done
+    install_missing "${missing[@]}"
+}

@@ -144,7 +144,9 @@ Parsed_command_line parse_command_line(int argc, char** argv) {
                 const bool plain = input_list_given && !new_mode;
                 if (!plain) {
                     options.verbatim_list = false;
-                    for (int word = optind; word < argc; ++word) options.inputs.emplace_back(argv[word]);
+                    for (int word = optind; word < argc; ++word) {
+                        options.inputs.emplace_back(argv[word]);
+                    }
                 }
                 const bool ring_type_needed = !options.analysis.detect;
                 if ((!input_list_given && options.inputs.empty()) ||

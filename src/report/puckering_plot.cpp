@@ -724,7 +724,7 @@ void write_puckering_svg(std::ostream& out, const std::vector<Puckering_plot_dat
         write_puckering_svg(out, panels.front());
         return;
     }
-    // The pictures one below the other, each in a frame of its own.
+    // The pictures one below the other, each in a viewport of its own.
     std::vector<Panel> drawn;
     int width = 0;
     long long height = 0;
@@ -744,7 +744,10 @@ void write_puckering_svg(std::ostream& out, const std::vector<Puckering_plot_dat
     open_document(text, width, height, title);
     long long top = 0;
     for (const Panel& panel : drawn) {
-        text += "<svg x=\"0\" y=\"";
+        // A narrower picture stands in the middle.
+        text += "<svg x=\"";
+        append_int(text, (width - panel.width) / 2);
+        text += "\" y=\"";
         append_int(text, top);
         text += "\" width=\"";
         append_int(text, panel.width);

@@ -14,6 +14,8 @@ constexpr const char* bad_coordinates = ": Error while reading coordinates!";
 constexpr const char* could_not_open = "Could not open file ";
 constexpr const char* could_not_open_end = "...";
 constexpr const char* input_list_error = "Error while opening file ";
+// Every mode but the original text report: a device as a structure file.
+constexpr const char* not_regular_file = ": not a regular file";
 constexpr const char* gzip_damaged = ": damaged gzip data, reading stopped after line ";
 constexpr const char* mmcif_damaged = ": damaged mmCIF data, reading stopped at line ";
 constexpr const char* mmcif_without_coordinates = ": mmCIF file without atom coordinates";
@@ -28,6 +30,9 @@ constexpr const char* summary_rule = "-------";
 constexpr const char* total = "TOTAL: ";
 // Every-residue mode: a file none of whose residues the name list names.
 constexpr const char* no_residue = ": no residue from the name list";
+// Detection: a residue whose ring search passed its bounds.
+constexpr const char* too_many_rings =
+    "too many rings: the search stopped (over 10000 rings, or too many bonds and paths)";
 // Detection: a file without any residue to search (water only, or none).
 constexpr const char* no_residue_to_search = ": no residue to search for rings";
 // Detection: a file whose residues hold no ring.
@@ -38,10 +43,12 @@ constexpr const char* no_ring = ": no ring found";
 constexpr const char* missing_ring_atoms = "missing ring atoms ";
 constexpr const char* empty_file = "empty file";
 constexpr const char* not_structure_file = "not a PDB or mmCIF file";
-constexpr const char* unknown_elements_after = " atoms of unknown element left out of ring detection (first: ";
+constexpr const char* unknown_elements_after =
+    " atoms of unknown element left out of ring detection (first: ";
 
 // A folder named as input that holds no structure file.
-constexpr const char* no_structure_files = ": no structure files (.pdb, .ent, .cif, .mmcif, plain or .gz) in this folder";
+constexpr const char* no_structure_files =
+    ": no structure files (.pdb, .ent, .cif, .mmcif, plain or .gz) in this folder";
 
 // Command-line errors.
 constexpr const char* single_ring_type = "Single and valid molecule type is required!";

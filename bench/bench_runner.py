@@ -26,7 +26,15 @@ Rows (--rows, comma-separated, or `all`; default `corpora`):
                 --detect.
   sizes         --detect without a ring type (every five- and six-ring) against
                 --cyclopentane --detect and --cyclohexane --detect (full-entry
-                corpus, no name list).
+                corpus, no name list);
+  bounds        --detect on the 400 MB entry with and without its MODEL
+                records (peak memory, time, bytes per kept row), and loading
+                name lists of 10,000 and 100,000 variants of one ligand; for
+                RINGCONF and --baseline (whose runs stop after 120 s);
+  archive       the full entries as .pdb.gz and .cif.gz (gzip -6 copies made
+                once in the corpus folder) against igzip -dc of the same
+                files, one thread and all cores; plain mmCIF -d against the
+                default mode; skipped without igzip (Debian package isal).
 
 In each timed row the commands run in turns (a, b, c, a, b, c, ...), after one
 untimed warm-up round, all on the same input list, so that a change of machine
@@ -52,7 +60,7 @@ import time
 TIME = "/usr/bin/time"
 
 
-def run_once(argv, stdout_path, peak_path, check=True):
+def run_once(argv, stdout_path, peak_path, check=True, timeout=None):
     """Wall seconds and peak resident kilobytes of one run of argv.
 
     The peak is taken by GNU time when it is installed: a process's peak
@@ -67,8 +75,21 @@ def run_once(argv, stdout_path, peak_path, check=True):
     try:
         actions = [(os.POSIX_SPAWN_DUP2, out, 1), (os.POSIX_SPAWN_DUP2, err, 2)]
         start = time.perf_counter()
-        pid = os.posix_spawnp(argv[0], argv, os.environ, file_actions=actions)
-        _, status, usage = os.wait4(pid, 0)
+        # A group of its own, so that a run past its timeout is ended whole
+        # (GNU time and ringconf).
+        pid = os.posix_spawnp(argv[0], argv, os.environ, file_actions=actions, setpgroup=0)
+        if timeout is None:
+            _, status, usage = os.wait4(pid, 0)
+        else:
+            while True:
+                done, status, usage = os.wait4(pid, os.WNOHANG)
+                if done == pid:
+                    break
+                if time.perf_counter() - start > timeout:
+                    os.killpg(pid, 9)
+                    os.wait4(pid, 0)
+                    return None, None
+                time.sleep(0.02)
         wall = time.perf_counter() - start
     finally:
         os.close(out)
@@ -104,7 +125,7 @@ FOUND_FIVE_RINGS = [
 ]
 
 ROWS = ["corpora", "format", "every", "mmcif", "threads", "memory", "instructions", "detect",
-        "sizes"]
+        "sizes", "bounds", "archive"]
 
 
 class Corpus:
@@ -459,12 +480,158 @@ class Bench:
                   % ("every size / slower single size:", kind, pick(walls["-d (every size)"]) / slower))
 
 
+    def row_bounds(self):
+        self.heading("row bounds: --detect on the 400 MB entry; name lists of many variants")
+        entry = self.corpus("mem_400mb")
+        source = entry.paths()[0]
+        flat = os.path.join(self.scratch, "mem_400mb_without_models.pdb")
+        if not os.path.exists(flat) or os.path.getmtime(flat) < os.path.getmtime(source):
+            with open(source, "rb") as src, open(flat, "wb") as dst:
+                for line in src:
+                    if not line.startswith((b"MODEL ", b"ENDMDL")):
+                        dst.write(line)
+        small = os.path.join(self.args.ringconf_examples, "pdb", "small02.pdb")
+        builds = [("current", self.args.ringconf)]
+        if self.args.baseline:
+            builds.append(("baseline", self.args.baseline))
+        print("  %-10s %-24s %10s %10s %10s %12s" % ("build", "input", "peak KB", "fastest s",
+                                                     "rows", "bytes/row"))
+        for label, binary in builds:
+            base = 0
+            for name, path in (("one small file", small), ("with MODEL", source),
+                               ("without MODEL", flat)):
+                one = os.path.join(self.scratch, "bounds_one.txt")
+                with open(one, "w") as handle:
+                    handle.write(path + "\n")
+                argv = [binary, "--benzene", "-d", "-i", one, "-f", "tsv"]
+                out = os.path.join(self.scratch, "bounds.out")
+                wall, peak = run_once(argv, out, self.peak_path, check=False, timeout=120)
+                if wall is None:
+                    print("  %-10s %-24s %s" % (label, name, "no end within 120 s (stopped), "
+                                                "or failed"))
+                    continue
+                if name != "one small file":
+                    for _ in range(2):
+                        again, again_peak = run_once(argv, out, self.peak_path, check=False,
+                                                     timeout=120)
+                        if again is None:
+                            break
+                        wall, peak = min(wall, again), max(peak, again_peak)
+                with open(out, "rb") as handle:
+                    rows = sum(1 for _ in handle) - 1
+                if name == "one small file":
+                    base = peak
+                    print("  %-10s %-24s %10d %10.3f %10d" % (label, name, peak, wall, rows))
+                    continue
+                # Bytes per row only where the rows are many enough to tell.
+                per_row = ("%12.0f" % ((peak - base) * 1024.0 / rows) if rows >= 1000
+                           else "%12s" % "-")
+                print("  %-10s %-24s %10d %10.3f %10d %s" % (label, name, peak, wall, rows,
+                                                             per_row))
+        print("  target: the 400 MB entry below 64 MB plus ~200 bytes per row, linear time")
+        for variants in (10000, 100000):
+            names = os.path.join(self.scratch, "names_%d_variants.txt" % variants)
+            with open(names, "w") as handle:
+                for v in range(variants):
+                    handle.write("LIG " + " ".join("P%d_%d" % (p, v) for p in range(6)) + "\n")
+            one = os.path.join(self.scratch, "bounds_one.txt")
+            with open(one, "w") as handle:
+                handle.write(small + "\n")
+            for label, binary in builds:
+                argv = [binary, "--benzene", "-i", one, "-n", names, "-s"]
+                best = None
+                for _ in range(3):
+                    wall, peak = run_once(argv, os.devnull, self.peak_path, check=False,
+                                          timeout=120)
+                    if wall is None:
+                        break
+                    best = wall if best is None else min(best, wall)
+                if best is None:
+                    print("  name list of %6d variants, %-8s: no end within 120 s (stopped)"
+                          % (variants, label))
+                else:
+                    print("  name list of %6d variants, %-8s: %8.3f s, %8d KB"
+                          % (variants, label, best, peak))
+        print("  target: 100,000 variants well under a second")
+
+    def row_archive(self):
+        igzip = shutil.which("igzip")
+        if not Corpus.exists(self.corpus_dir, "full_cif") or igzip is None:
+            print("\nrow archive: skipped (%s)" % ("no mmCIF corpus" if igzip else
+                                                 "no igzip: install the Debian package isal"))
+            return
+        cif = self.corpus("full_cif")
+        pdb = self.corpus("full_cif_pdb")
+        folder = os.path.join(self.corpus_dir, "archive")
+        os.makedirs(folder, exist_ok=True)
+        lists = {}
+        for c in (cif, pdb):
+            packed = []
+            for path in c.paths():
+                target = os.path.join(folder, os.path.basename(path) + ".gz")
+                if not os.path.isfile(target):
+                    with open(target + ".part", "wb") as handle:
+                        subprocess.run(["gzip", "-6", "-c", path], stdout=handle, check=True)
+                    os.replace(target + ".part", target)
+                packed.append(target)
+            lists[c.name] = os.path.join(folder, c.name + "_gz.txt")
+            with open(lists[c.name], "w") as handle:
+                handle.write("".join(p + "\n" for p in packed))
+        files = {name: read_list(path) for name, path in lists.items()}
+        cpus = len(os.sched_getaffinity(0))
+        names = os.path.join(self.corpus_dir, "names_benzene.txt")
+
+        def run(list_path, *extra):
+            return [self.args.ringconf, "--benzene", "-i", list_path, "-n", names] + list(extra)
+
+        def inflate(paths):
+            return ["sh", "-c", 'exec "$0" -dc "$@" > /dev/null', igzip] + paths
+
+        def inflate_shards(paths):
+            # One igzip -dc per processor, each on a shard of the files.
+            per = (len(paths) + cpus - 1) // cpus
+            script = 'printf "%%s\\n" "$@" | xargs -P %d -n %d "$0" -dc > /dev/null' % (cpus, per)
+            return ["sh", "-c", script, igzip] + paths
+
+        pdb_gz, cif_gz = lists["full_cif_pdb"], lists["full_cif"]
+        commands = [("ringconf -j 1 .pdb.gz", run(pdb_gz, "-j", "1")),
+                    ("igzip -dc .pdb.gz", inflate(files["full_cif_pdb"])),
+                    ("ringconf -j 1 .cif.gz", run(cif_gz, "-j", "1")),
+                    ("ringconf -j 1 -d .cif.gz", run(cif_gz, "-j", "1", "-d")),
+                    ("igzip -dc .cif.gz", inflate(files["full_cif"])),
+                    ("ringconf -d .cif.gz", run(cif_gz, "-d")),
+                    ("igzip -dc per cpu .cif.gz", inflate_shards(files["full_cif"])),
+                    ("ringconf -j 1 mmCIF", run(cif.list_path, "-j", "1")),
+                    ("ringconf -j 1 -d mmCIF", run(cif.list_path, "-j", "1", "-d")),
+                    ("ringconf -j 1 PDB", run(pdb.list_path, "-j", "1"))]
+        walls, peaks = self.alternate(commands)
+        self.heading("row archive: %s of mmCIF, the same entries as PDB (%.1f MB); --benzene "
+                     "with its name list, -d adds detection" % (cif.header(), pdb.bytes / 1e6))
+        self.table(commands, walls, peaks, cif.bytes / 1e6, cif.records)
+        self.ratio(".pdb.gz -j 1 / igzip -dc", walls, "ringconf -j 1 .pdb.gz", "igzip -dc .pdb.gz",
+                   "<= 1.6")
+        self.ratio(".cif.gz -j 1 / igzip -dc", walls, "ringconf -j 1 .cif.gz", "igzip -dc .cif.gz",
+                   "<= 2.0")
+        self.ratio(".cif.gz -j 1 -d / igzip -dc", walls, "ringconf -j 1 -d .cif.gz",
+                   "igzip -dc .cif.gz", "<= 3.0")
+        self.ratio(".cif.gz -d, %d cpus / igzip per cpu" % cpus, walls, "ringconf -d .cif.gz",
+                   "igzip -dc per cpu .cif.gz", "<= 2.5")
+        self.ratio("plain mmCIF -d / default", walls, "ringconf -j 1 -d mmCIF",
+                   "ringconf -j 1 mmCIF", "<= 2.0")
+        # records/s of a over b is b's time over a's.
+        self.ratio("mmCIF / PDB records/s", walls, "ringconf -j 1 PDB", "ringconf -j 1 mmCIF",
+                   ">= 0.5")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("ringconf")
     parser.add_argument("corpus")
     parser.add_argument("--gemmi", default=None)
     parser.add_argument("--runs", type=int, default=7)
+    parser.add_argument("--ringconf-examples", dest="ringconf_examples",
+                        default=os.path.join(os.path.dirname(os.path.dirname(
+                            os.path.abspath(__file__))), "examples"))
     parser.add_argument("--corpora", default="real,full,ligand,single")
     parser.add_argument("--rows", default="corpora",
                         help="comma-separated subset of %s, or all" % ",".join(ROWS))

@@ -99,6 +99,8 @@ Residue_rings::Residue* Residue_rings::look_up(const Atom& atom) {
     if (listed == nullptr && !(detect && !is_water(name))) return nullptr;
 
     const std::uint64_t residue = residues.size();
+    if (residues.empty()) held_model = atom.model;
+    listed_any = true;
     Residue& entry = residues.emplace_back();
     entry.id.residue_name.assign(name);
     entry.id.chain.assign(atom.chain);
@@ -153,6 +155,7 @@ void Residue_rings::keep(Residue& residue, const Atom& atom, std::uint8_t positi
     kept.position = position;
     kept.alt_location = alt_letter(atom.alt_location);
     kept.name_in_pdb_columns = atom.name_in_pdb_columns;
+    kept.twice = false;
     char* const inline_text = kept.inline_text.data();
     if (name.size() == 4 && element.size() == 2) {
         // PDB's fields.
@@ -186,20 +189,131 @@ std::string_view Residue_rings::element_of(const Kept_atom& atom) const {
     return std::string_view(text).substr(at + atom.name_length, atom.element_length);
 }
 
+namespace {
+
+// The listed position as a name, for sorting with the names.
+std::string_view position_key(std::uint8_t position) {
+    static constexpr char keys[] = "0123456789";
+    return std::string_view(keys + (position % 10), 1);
+}
+
+}  // namespace
+
+bool Residue_rings::may_repeat(const Residue& residue, bool by_letter) const {
+    constexpr std::size_t slots = 128;
+    if (residue.atoms.size() > slots / 2) return true;
+    // Each name (and letter) as one word, in a small open-addressing set.
+    std::array<std::uint64_t, slots> seen{};
+    for (const Kept_atom& atom : residue.atoms) {
+        const std::string_view name = strip_view(name_of(atom));
+        if (name.size() > 6) return true;
+        std::uint64_t key = std::uint64_t{1} << 63 | std::uint64_t{name.size()} << 56;
+        for (std::size_t i = 0; i < name.size(); ++i) {
+            key |= std::uint64_t{static_cast<unsigned char>(name[i])} << (8 * i);
+        }
+        if (by_letter) key |= std::uint64_t{static_cast<unsigned char>(atom.alt_location)} << 48;
+        std::size_t slot = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 57);
+        while (seen[slot] != 0) {
+            if (seen[slot] == key) return true;
+            slot = (slot + 1) % slots;
+        }
+        seen[slot] = key;
+    }
+    return false;
+}
+
+void Residue_rings::drop_repeats(Residue& residue) {
+    const bool searched = residue.names == nullptr;
+    if (searched && !may_repeat(residue, true)) {
+        residue.next_check = static_cast<std::uint32_t>(std::min<std::size_t>(
+            std::numeric_limits<std::uint32_t>::max() / 2, residue.atoms.size()) * 2);
+        return;
+    }
+    by_name.clear();
+    for (std::size_t i = 0; i < residue.atoms.size(); ++i) {
+        const Kept_atom& atom = residue.atoms[i];
+        by_name.push_back({searched ? strip_view(name_of(atom)) : position_key(atom.position),
+                           atom.alt_location, static_cast<std::uint32_t>(i)});
+    }
+    std::sort(by_name.begin(), by_name.end(), [](const Atom_key& x, const Atom_key& y) {
+        if (x.name != y.name) return x.name < y.name;
+        if (x.letter != y.letter) return x.letter < y.letter;
+        return x.index < y.index;
+    });
+    // Of each name (position) and letter: searched residues keep the
+    // first atom, listed ones the first two.
+    const std::size_t kept_copies = searched ? 1 : 2;
+    std::vector<bool>& gone = dropped;
+    gone.assign(residue.atoms.size(), false);
+    bool any = false;
+    for (std::size_t begin = 0; begin < by_name.size();) {
+        std::size_t end = begin + 1;
+        while (end < by_name.size() && by_name[end].name == by_name[begin].name &&
+               by_name[end].letter == by_name[begin].letter) {
+            ++end;
+        }
+        if (end - begin > 1 && searched) residue.atoms[by_name[begin].index].twice = true;
+        for (std::size_t m = begin + kept_copies; m < end; ++m) {
+            gone[by_name[m].index] = true;
+            any = true;
+        }
+        begin = end;
+    }
+    if (any) {
+        compacted.clear();
+        for (std::size_t i = 0; i < residue.atoms.size(); ++i) {
+            if (!gone[i]) compacted.push_back(residue.atoms[i]);
+        }
+        residue.atoms.swap(compacted);
+        if (residue.atoms.capacity() > 4 * residue.atoms.size() + 64) residue.atoms.shrink_to_fit();
+    }
+    residue.next_check = static_cast<std::uint32_t>(std::min<std::size_t>(
+        std::numeric_limits<std::uint32_t>::max() / 2, std::max<std::size_t>(16, residue.atoms.size())) * 2);
+}
+
+void Residue_rings::mark_shared_names(Residue& residue) {
+    // Nearly every residue: no name twice at all.
+    if (!may_repeat(residue, false)) return;
+    drop_repeats(residue);
+    // Atoms of different letters never share a conformer; an atom without
+    // a letter shares every one.
+    by_name.clear();
+    for (std::size_t i = 0; i < residue.atoms.size(); ++i) {
+        by_name.push_back({strip_view(name_of(residue.atoms[i])), residue.atoms[i].alt_location,
+                           static_cast<std::uint32_t>(i)});
+    }
+    std::sort(by_name.begin(), by_name.end(), [](const Atom_key& x, const Atom_key& y) {
+        return x.name != y.name ? x.name < y.name : x.index < y.index;
+    });
+    for (std::size_t begin = 0; begin < by_name.size();) {
+        std::size_t end = begin + 1;
+        bool blank = by_name[begin].letter == ' ';
+        while (end < by_name.size() && by_name[end].name == by_name[begin].name) {
+            blank = blank || by_name[end].letter == ' ';
+            ++end;
+        }
+        if (blank && end - begin > 1) {
+            for (std::size_t m = begin; m < end; ++m) residue.atoms[by_name[m].index].twice = true;
+        }
+        begin = end;
+    }
+}
+
 void Residue_rings::add(const Atom& atom) {
     Residue* const found = residue_of(atom);
     if (found == nullptr) return;
     Residue& residue = *found;
     // A record whose coordinates could not all be read never fills a ring
     // position, and bonds to nothing.
-    if (residue.names == nullptr) {
-        if (atom.coordinates_read) keep(residue, atom, 0);
-        return;
+    std::uint8_t position = 0;
+    if (residue.names != nullptr) {
+        const int listed = residue.names->position_of(strip_view(atom.atom_name));
+        if (listed < 0 || static_cast<std::size_t>(listed) >= residue.names->size()) return;
+        position = static_cast<std::uint8_t>(listed);
     }
-    const int position = residue.names->position_of(strip_view(atom.atom_name));
-    if (position < 0 || static_cast<std::size_t>(position) >= residue.names->size()) return;
     if (!atom.coordinates_read) return;
-    keep(residue, atom, static_cast<std::uint8_t>(position));
+    keep(residue, atom, position);
+    if (residue.atoms.size() >= residue.next_check) drop_repeats(residue);
 }
 
 void Residue_rings::assemble(const Residue& residue, std::deque<Ring_result>& rings) {
@@ -257,8 +371,9 @@ void Residue_rings::assemble(const Residue& residue, std::deque<Ring_result>& ri
     }
 }
 
-void Residue_rings::search(const Residue& residue, Ring_finder& finder,
+void Residue_rings::search(Residue& residue, Ring_finder& finder,
                            std::deque<Ring_result>& rings) {
+    mark_shared_names(residue);
     detection_atoms.clear();
     // An ion alone in its residue: its two-letter name may be an element.
     const bool one_atom = residue.atoms.size() == 1;
@@ -278,15 +393,30 @@ void Residue_rings::search(const Residue& residue, Ring_finder& finder,
         first_unknown.append(strip_view(detection_atoms[finder.first_unknown_element()].name));
     }
     unknown_elements += finder.unknown_elements();
+    if (finder.stopped()) {
+        Ring_result& ring = rings.emplace_back();
+        ring.residue = residue.id;
+        ring.residue.alt_location.assign(1, ' ');
+        // The size searched for, when it is one.
+        if ((sizes & (sizes - 1)) == 0) ring.size = static_cast<std::uint8_t>(__builtin_ctz(sizes));
+        ring.status = Ring_status::too_many_rings;
+        return;
+    }
     for (const Detected_ring& detected : found) {
         Ring_result& ring = rings.emplace_back();
         ring.residue = residue.id;
         ring.residue.alt_location.assign(1, detected.altloc);
         ring.size = detected.size;
         for (std::size_t p = 0; p < detected.size; ++p) {
-            const Detection_atom& atom = detection_atoms[detected.atoms[p]];
-            ring.points[p] = atom.position;
-            add_ring_atom_name(ring, strip_view(atom.name));
+            const Kept_atom& atom = residue.atoms[detected.atoms[p]];
+            if (atom.twice) {
+                // Which atom of that name is meant cannot be told.
+                ring.status = Ring_status::atom_twice;
+                ring.atom_names.assign(strip_view(name_of(atom)));
+                break;
+            }
+            ring.points[p] = atom.point;
+            add_ring_atom_name(ring, strip_view(name_of(atom)));
         }
     }
 }
@@ -294,10 +424,12 @@ void Residue_rings::search(const Residue& residue, Ring_finder& finder,
 void Residue_rings::finish(std::deque<Ring_result>& rings, Ring_finder& finder) {
     // Nothing more is looked up: the index goes before the rings are made,
     // and each residue as soon as its rings are.
-    slots = {};
-    keys = {};
+    std::fill(slots.begin(), slots.end(), std::uint64_t{0});
+    keys.clear();
+    have_last = false;
+    last_residue = nullptr;
     while (!residues.empty()) {
-        const Residue& residue = residues.front();
+        Residue& residue = residues.front();
         if (residue.names == nullptr) {
             search(residue, finder, rings);
         } else {
@@ -305,5 +437,5 @@ void Residue_rings::finish(std::deque<Ring_result>& rings, Ring_finder& finder) 
         }
         residues.pop_front();
     }
-    text = {};
+    text.clear();
 }

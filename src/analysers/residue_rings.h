@@ -25,6 +25,19 @@
 // With detection on, every other residue but water (HOH, WAT, DOD) is kept
 // whole too (its atoms with a position), and its rings are found from its
 // atoms (ring_detection.h).
+//
+// Atoms given more than once. In a searched residue only the first atom of
+// each name and alternate-location letter takes part in the search, and a
+// found ring holding an atom whose name another atom of its conformer
+// bears too is that ring's atom_twice result. A listed residue keeps the
+// first two atoms of each ring position and letter, which is all that
+// decides its conformers' atom_twice results. So a residue written many
+// times over holds only its first copies, and cannot make a ring of every
+// copy with every copy.
+//
+// A residue belongs to one model: when the records reach another model,
+// the residues held are finished (finish_model) and let go, so that a
+// whole entry holds the atoms of one model at most.
 class Residue_rings {
 public:
     // `search_sizes`: the ring sizes searched for, as ring_size_bit of each
@@ -35,13 +48,20 @@ public:
 
     // Whether any record belonged to a listed (or, with detection, a
     // searched) residue.
-    bool any_listed() const { return !residues.empty(); }
+    bool any_listed() const { return listed_any; }
+
+    // Whether the record belongs to another model than the residues held:
+    // they are then to be finished before it is added.
+    bool starts_new_model(const Atom& atom) const {
+        return !residues.empty() && atom.model != held_model;
+    }
 
     // One result per conformer of every listed residue, in the order of the
     // residues' first records, then by alternate-location letter (blank
     // first): the ring's points, or why it could not be assembled. The
     // found rings of a searched residue stand at its place, in the finder's
     // order. Each residue's atoms are let go as soon as its rings are made.
+    // Records added afterwards start new residues.
     void finish(std::deque<Ring_result>& rings, Ring_finder& finder);
 
     // After finish: the atoms of searched residues whose element could not
@@ -64,6 +84,9 @@ private:
         std::uint8_t position;
         char alt_location;
         bool name_in_pdb_columns;
+        // Searched residues: the name is given again in a conformer of
+        // this atom.
+        bool twice;
     };
     struct Residue {
         Residue_id id;
@@ -73,6 +96,8 @@ private:
         // Where its key stands in `keys`.
         std::uint32_t key_at = 0;
         std::uint32_t key_length = 0;
+        // The atom count at which its atoms given again are next let go.
+        std::uint32_t next_check = 16;
     };
 
     // The residue of the record, registered on its first record; null when
@@ -87,8 +112,17 @@ private:
     std::string_view name_of(const Kept_atom& atom) const;
     std::string_view element_of(const Kept_atom& atom) const;
     void keep(Residue& residue, const Atom& atom, std::uint8_t position);
-    void assemble(const Residue& residue, std::deque<Ring_result>& rings);
-    void search(const Residue& residue, Ring_finder& finder, std::deque<Ring_result>& rings);
+    // Lets go of the atoms given again (see above) and marks, in a
+    // searched residue, the first atom of each name given again.
+    void drop_repeats(Residue& residue);
+    // Whether two atoms of a searched residue may share a name (and, with
+    // `by_letter`, a letter): false only when none do; exact for the
+    // residues of a few dozen atoms with short names that nearly all are.
+    bool may_repeat(const Residue& residue, bool by_letter) const;
+    // Marks every atom of a searched residue that shares its name with
+    // another atom of one of its conformers.
+    void mark_shared_names(Residue& residue);    void assemble(const Residue& residue, std::deque<Ring_result>& rings);
+    void search(Residue& residue, Ring_finder& finder, std::deque<Ring_result>& rings);
 
     const Name_table& names;
     unsigned sizes;
@@ -125,8 +159,19 @@ private:
     bool have_looked_up = false;
     Residue* last_residue = nullptr;
     bool have_last = false;
+    // The model of the residues held.
+    std::int32_t held_model = 0;
+    bool listed_any = false;
     // Scratch of assemble and search.
     std::string conformers;
+    struct Atom_key {
+        std::string_view name;
+        char letter;
+        std::uint32_t index;
+    };
+    std::vector<Atom_key> by_name;
+    std::vector<Kept_atom> compacted;
+    std::vector<bool> dropped;
     std::vector<Detection_atom> detection_atoms;
     std::vector<Detected_ring> found;
 };

@@ -115,16 +115,23 @@ std::optional<Unbonded_pair> first_unbonded_pair(const Detection_atom* ring_atom
 
 bool Ring_finder::find(const Detection_atom* atoms, std::size_t count, std::size_t ring_size,
                        std::vector<Detected_ring>& out) {
-    if (ring_size < 3 || ring_size > 6) return false;
+    if (ring_size < 3 || ring_size > 6) {
+        stopped_ = false;
+        return false;
+    }
     return find_sizes(atoms, count, ring_size_bit(ring_size), out);
 }
 
 bool Ring_finder::find_sizes(const Detection_atom* atoms, std::size_t count, unsigned sizes,
                              std::vector<Detected_ring>& out) {
+    stopped_ = false;
     constexpr unsigned allowed_sizes = 0x78;  // 3..6
     if (sizes == 0 || (sizes & ~allowed_sizes) != 0) return false;
     if (count >= std::numeric_limits<std::uint32_t>::max()) return false;
     const std::size_t ring_size = static_cast<std::size_t>(__builtin_ctz(sizes));  // the smallest
+    steps_ = 0;
+    step_limit_ = max_steps(count);
+    first_new_ = out.size();
 
     // The atoms that can bond, and the altloc letters among them (letters of
     // atoms without bonds would only add conformers of the blank atoms).
@@ -176,6 +183,10 @@ bool Ring_finder::find_sizes(const Detection_atom* atoms, std::size_t count, uns
             search_conformer(atoms, letters_[k], k == 0, sizes, out);
     }
 
+    if (stopped_) {
+        out.resize(first_new);
+        return true;
+    }
     if (out.size() - first_new > 1) {
         // Rings of several sizes: those that agree on their common
         // positions, the smaller first.
@@ -306,9 +317,9 @@ void Ring_finder::search_small(std::uint64_t conformer, char letter, bool first_
     }
 
     // The core holds the cycles of every size.
-    for (unsigned rest = sizes; rest != 0; rest &= rest - 1) {
+    for (unsigned rest = sizes; rest != 0 && !stopped_; rest &= rest - 1) {
         const auto ring_size = static_cast<std::size_t>(__builtin_ctz(rest));
-        for (std::uint64_t starts = core; starts != 0; starts &= starts - 1) {
+        for (std::uint64_t starts = core; starts != 0 && !stopped_; starts &= starts - 1) {
             const unsigned start = lowest(starts);
             allowed_ = core & above(start);
             // Its ring leaves the start by two neighbours above it.
@@ -324,6 +335,7 @@ void Ring_finder::search_small(std::uint64_t conformer, char letter, bool first_
 void Ring_finder::extend_small(std::size_t depth, std::uint64_t path, std::size_t ring_size,
                                char letter, bool first_conformer,
                                std::vector<Detected_ring>& out) {
+    if (!step(out)) return;
     const unsigned start = path_[0];
     const unsigned last = path_[depth - 1];
     const bool closing = depth + 1 == ring_size;
@@ -335,7 +347,7 @@ void Ring_finder::extend_small(std::size_t depth, std::uint64_t path, std::size_
         candidates &= near_[start] & above(path_[1]);
         forbidden &= ~bit(start);
     }
-    for (; candidates != 0; candidates &= candidates - 1) {
+    for (; candidates != 0 && !stopped_; candidates &= candidates - 1) {
         const unsigned w = lowest(candidates);
         if ((near_[w] & forbidden) != 0) continue;
         path_[depth] = w;
@@ -371,13 +383,14 @@ void Ring_finder::search_conformer(const Detection_atom* atoms, char letter, boo
 
     bonds_.clear();
     collect_bonds_grid(atoms);
+    if (stopped_) return;
     build_adjacency();
     if (!find_cycle_core()) return;
 
     const auto n = static_cast<std::uint32_t>(members_.size());
-    for (unsigned rest = sizes; rest != 0; rest &= rest - 1) {
+    for (unsigned rest = sizes; rest != 0 && !stopped_; rest &= rest - 1) {
         const auto ring_size = static_cast<std::size_t>(__builtin_ctz(rest));
-        for (std::uint32_t start = 0; start < n; ++start) {
+        for (std::uint32_t start = 0; start < n && !stopped_; ++start) {
             if (!in_core_[start]) continue;
             path_[0] = start;
             extend(1, ring_size, atoms, letter, first_conformer, out);
@@ -386,6 +399,7 @@ void Ring_finder::search_conformer(const Detection_atom* atoms, char letter, boo
 }
 
 void Ring_finder::test_pair(const Detection_atom* atoms, std::uint32_t a, std::uint32_t b) {
+    if (++steps_ > step_limit_) stopped_ = true;
     const std::uint32_t ia = members_[a];
     const std::uint32_t ib = members_[b];
     if (within_bond_length(radius_[ia], radius_[ib], atoms[ia].position, atoms[ib].position))
@@ -430,7 +444,7 @@ void Ring_finder::collect_bonds_grid(const Detection_atom* atoms) {
     constexpr int row_dy[rows] = {1, -1, 0, 1};
     std::array<std::size_t, rows> cursor{};
     const std::size_t total = cell_of_.size();
-    for (std::size_t begin = 0; begin < total;) {
+    for (std::size_t begin = 0; begin < total && !stopped_;) {
         const std::uint64_t key = cell_of_[begin].first;
         std::size_t end = begin + 1;
         while (end < total && cell_of_[end].first == key) ++end;
@@ -441,7 +455,7 @@ void Ring_finder::collect_bonds_grid(const Detection_atom* atoms) {
         // The cell itself and the next one of its row.
         std::size_t next_end = end;
         while (cz < field && next_end < total && cell_of_[next_end].first == key + 1) ++next_end;
-        for (std::size_t i = begin; i < end; ++i)
+        for (std::size_t i = begin; i < end && !stopped_; ++i)
             for (std::size_t j = i + 1; j < next_end; ++j)
                 test_pair(atoms, cell_of_[i].second, cell_of_[j].second);
 
@@ -456,7 +470,7 @@ void Ring_finder::collect_bonds_grid(const Detection_atom* atoms) {
             const std::uint64_t last = row(std::min<std::int64_t>(cz + 1, field));
             std::size_t& at = cursor[static_cast<std::size_t>(r)];
             while (at < total && cell_of_[at].first < first) ++at;
-            for (std::size_t j = at; j < total && cell_of_[j].first <= last; ++j)
+            for (std::size_t j = at; j < total && cell_of_[j].first <= last && !stopped_; ++j)
                 for (std::size_t i = begin; i < end; ++i)
                     test_pair(atoms, cell_of_[i].second, cell_of_[j].second);
         }
@@ -521,7 +535,8 @@ void Ring_finder::extend(std::size_t depth, std::size_t ring_size, const Detecti
     const std::uint32_t start = path_[0];
     const std::uint32_t last = path_[depth - 1];
     const bool closing = depth + 1 == ring_size;
-    for (std::uint32_t e = offsets_[last]; e < offsets_[last + 1]; ++e) {
+    if (!step(out)) return;
+    for (std::uint32_t e = offsets_[last]; e < offsets_[last + 1] && !stopped_; ++e) {
         const std::uint32_t w = neighbours_[e];
         if (w <= start || !in_core_[w]) continue;
         if (closing && w < path_[1]) continue;

@@ -26,6 +26,12 @@
 // position 2 the one of its two ring neighbours with the lower input index,
 // then on around the ring.
 //
+// Bounds. One call gives at most max_rings rings and takes at most
+// max_steps(count) steps (a bond test of the grid, or a path grown by one
+// atom): past either, it stops, appends nothing, and stopped() says so. A
+// real residue, however large, stays far below both; a few kilobytes of
+// atoms piled up can otherwise make millions of rings.
+//
 // Order. The rings of one call are sorted by the input indices of their
 // atoms in position order (position 1 first, then position 2, ...), and rings
 // with the same atoms by altloc letter (blank first, then by character code).
@@ -118,6 +124,14 @@ public:
     std::size_t unknown_elements() const { return unknown_count_; }
     std::size_t first_unknown_element() const { return first_unknown_; }
 
+    // Whether the last find stopped at a bound.
+    bool stopped() const { return stopped_; }
+
+    static constexpr std::size_t max_rings = 10000;
+    static constexpr std::uint64_t max_steps(std::size_t count) {
+        return 10000000 + 1000 * static_cast<std::uint64_t>(count);
+    }
+
 private:
     // Conformers of up to this many bonding atoms keep their bond graph as
     // one bit mask of neighbours per atom; larger ones use neighbour lists
@@ -142,6 +156,12 @@ private:
     bool find_cycle_core();
     void extend(std::size_t depth, std::size_t ring_size, const Detection_atom* atoms, char letter,
                 bool first_conformer, std::vector<Detected_ring>& out);
+    // Counts a step, and a ring appended to `out`; false (and stopped_)
+    // once a bound is passed.
+    bool step(const std::vector<Detected_ring>& out) {
+        if (++steps_ > step_limit_ || out.size() - first_new_ > max_rings) stopped_ = true;
+        return !stopped_;
+    }
 
     std::vector<double> radius_;              // per input atom; < 0: forms no bonds
     std::vector<std::uint32_t> bonding_;      // input indices of the atoms that can bond
@@ -170,6 +190,12 @@ private:
     std::vector<std::uint32_t> degree_;       // bonds left while stripping
     std::vector<std::uint32_t> stripped_;     // vertices stripped, in order
     std::array<std::uint32_t, 6> path_{};
+
+    // The bounds of the current call.
+    std::uint64_t steps_ = 0;
+    std::uint64_t step_limit_ = 0;
+    std::size_t first_new_ = 0;
+    bool stopped_ = false;
 };
 
 #endif

@@ -1,7 +1,9 @@
 #include "driver/application.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -9,6 +11,8 @@
 #include "driver/input_paths.h"
 #include "driver/options.h"
 #include "driver/parallel_run.h"
+#include "driver/signal_watch.h"
+#include "readers/byte_masks.h"
 #include "readers/list_file.h"
 #include "readers/name_list_reader.h"
 #include "report/run_messages.h"
@@ -35,6 +39,12 @@ int Application::run() {
         case Parsed_command_line::Action::run:
             break;
     }
+    // A scan body forced through the environment that cannot be had stops
+    // the run before any file is read.
+    if (const auto problem = byte_masks::scan_choice_problem()) {
+        err << "ringconf: " << *problem << std::endl;
+        return 1;
+    }
     const Options& options = command.options;
     const Analysis_settings& analysis = options.analysis;
     const Report_settings& settings = options.report;
@@ -50,13 +60,36 @@ int Application::run() {
         write_list_open_error(err, options.name_list, true);
         return 1;
     }
-    write_name_list_problems(err, options.name_list, names.problems);
+    const bool new_mode =
+        analysis.every_residue || analysis.detect || settings.format != Format::text;
+    write_name_list_problems(err, options.name_list, names.problems, new_mode);
 
-    if (!options.plot.empty()) {
+    const bool plot_wanted = !options.plot.empty();
+    if (plot_wanted) {
         if (const auto problem = check_plot_path(options.plot)) {
             err << "ringconf: " << *problem << std::endl;
             return 1;
         }
+    }
+
+    // Every outcome is handed to the report under `output`; so are the
+    // report's end and the plot.
+    std::mutex output;
+    std::unique_ptr<Report> report;
+    bool finished = false;
+    const bool machine = settings.format != Format::text;
+    // In TSV and JSON an interrupt (SIGINT, SIGTERM) ends the document of
+    // the files finished so far, then the run, with status 128 + signal;
+    // with a plot the picture is never left half written. The text report
+    // keeps the signals' own action, which ends the run at once.
+    std::optional<Signal_watch> watch;
+    if (machine || plot_wanted) {
+        watch.emplace(output, [&](int signal) {
+            if (!machine) return;
+            if (report && !finished) report->finish();
+            out.flush();
+            std::_Exit(128 + signal);
+        });
     }
 
     // "-" is standard input; a list file of that name is "./-".
@@ -72,9 +105,12 @@ int Application::run() {
         list = &list_file;
     }
 
-    const std::unique_ptr<Report> report = make_report(analysis, settings, out, err);
+    {
+        std::lock_guard<std::mutex> lock(output);
+        report = make_report(analysis, settings, out, err);
+    }
     std::optional<Plot_recorder> plot;
-    if (!options.plot.empty()) {
+    if (plot_wanted) {
         // The title names the input list when it is all the run reads.
         const bool list_only = options.inputs.empty() && options.input_list != "-";
         plot.emplace(analysis, settings, list_only ? options.input_list : std::string());
@@ -83,23 +119,30 @@ int Application::run() {
     const unsigned jobs = options.jobs > 0 ? options.jobs : available_processors();
     Input_paths inputs(list, options.verbatim_list, options.inputs);
     // A folder without structure files is reported where it stands among
-    // the inputs: after the files before it.
+    // the inputs: after the files before it. (Told by whichever thread hands
+    // the next outcome over, under `output`.)
     std::uint64_t handed = 0;
     std::size_t folders_told = 0;
     const auto tell_empty_folders = [&](std::uint64_t up_to) {
-        const auto& folders = inputs.empty_folders();
-        for (; folders_told < folders.size() && folders[folders_told].after <= up_to;
-             ++folders_told) {
-            write_empty_folder(err, folders[folders_told].folder);
+        Input_paths::Empty_folder folder;
+        while (inputs.empty_folder(folders_told, folder) && folder.after <= up_to) {
+            write_empty_folder(err, folder.folder);
+            ++folders_told;
         }
     };
-    analyse_list(inputs, jobs, setup, [&](const std::string& path, const File_outcome& outcome) {
-        tell_empty_folders(handed++);
-        report->add_file(path, outcome);
-        if (plot) plot->add(path, outcome);
-    });
+    analyse_list(inputs, options.input_list, jobs, setup, output,
+                 [&](const std::string& path, const File_outcome& outcome) {
+                     tell_empty_folders(handed++);
+                     report->add_file(path, outcome);
+                     if (plot) plot->add(path, outcome);
+                     // Once standard output cannot be written, the run ends.
+                     return !out.bad();
+                 });
+    std::lock_guard<std::mutex> lock(output);
+    if (out.bad()) return 1;
     tell_empty_folders(handed);
     report->finish();
+    finished = true;
     if (plot) {
         if (const auto problem = plot->write(options.plot)) {
             err << "ringconf: " << *problem << std::endl;

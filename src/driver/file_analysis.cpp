@@ -5,6 +5,7 @@
 #include "analysers/ligand_assignment.h"
 #include "analysers/residue_rings.h"
 #include "analysers/ring_description.h"
+#include "readers/file_kind.h"
 
 namespace {
 
@@ -42,6 +43,11 @@ File_analyser::File_analyser(const Analysis_setup& setup_)
 
 File_outcome File_analyser::analyse(const std::string& path) {
     File_outcome outcome;
+    if (is_device(path)) {
+        outcome.status = File_status::cannot_open;
+        outcome.diagnostics.push_back({Diagnostic_kind::not_regular_file, 0, {}});
+        return outcome;
+    }
     if (!reader.open(path)) {
         outcome.status = File_status::cannot_open;
         outcome.diagnostics.push_back({Diagnostic_kind::cannot_open, 0, {}});
@@ -147,6 +153,8 @@ void File_analyser::read_every_residue(File_outcome& outcome) {
     }
     while (reader.next(atom, problem)) {
         note_problem(outcome, problem, atom);
+        // A model's residues are finished as the next model starts.
+        if (residues.starts_new_model(atom)) residues.finish(outcome.rings, finder);
         residues.add(atom);
     }
     note_end(outcome);
@@ -169,4 +177,11 @@ void File_analyser::read_every_residue(File_outcome& outcome) {
             describe_ring(rules_for(settings, ring.size), settings.order, ring);
         }
     }
+}
+
+File_outcome too_long_line_outcome(const std::string& list_path, std::uint64_t line) {
+    File_outcome outcome;
+    outcome.status = File_status::cannot_open;
+    outcome.diagnostics.push_back({Diagnostic_kind::list_line_too_long, line, list_path});
+    return outcome;
 }

@@ -24,6 +24,9 @@ struct Analysis_setup {
 // for (unless order is positional).
 void describe_ring(Ring_type type, Order_rule order, Ring_result& ring);
 
+// The outcome of input-list line `line`, too long to be a path.
+File_outcome too_long_line_outcome(const std::string& list_path, std::uint64_t line);
+
 // Analyses one input-list line's file: reads it, finds its ring, classifies
 // it, and returns everything as a value; writes nothing. One analyser keeps
 // its reading buffers from file to file; it is used by one thread at a time.

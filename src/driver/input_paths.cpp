@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "readers/list_file.h"
+
 namespace {
 
 bool ends_with_folded(std::string_view text, std::string_view end) {
@@ -60,7 +62,15 @@ bool structure_files_below(const std::string& folder, std::vector<std::string>& 
 Input_paths::Input_paths(std::istream* list_, bool verbatim_, std::vector<std::string> words_)
     : list(list_), verbatim(verbatim_), words(std::move(words_)) {}
 
+bool Input_paths::empty_folder(std::size_t index, Empty_folder& folder) const {
+    std::lock_guard<std::mutex> lock(empty_lock);
+    if (index >= empty.size()) return false;
+    folder = empty[index];
+    return true;
+}
+
 bool Input_paths::next(std::string& path) {
+    too_long_line = 0;
     if (!next_path(path)) return false;
     ++handed_out;
     return true;
@@ -68,9 +78,15 @@ bool Input_paths::next(std::string& path) {
 
 bool Input_paths::next_path(std::string& path) {
     while (list != nullptr) {
-        if (!std::getline(*list, path)) {
+        const List_line read = read_list_line(*list, path);
+        if (read == List_line::end) {
             list = nullptr;
             break;
+        }
+        ++line_number;
+        if (read == List_line::too_long) {
+            too_long_line = line_number;
+            return true;
         }
         if (verbatim) return true;
         if (!path.empty() && path.back() == '\r') path.pop_back();
@@ -91,6 +107,9 @@ bool Input_paths::next_path(std::string& path) {
             path = word;
             return true;
         }
-        if (folder_files.empty()) empty.push_back({handed_out, word});
+        if (folder_files.empty()) {
+            std::lock_guard<std::mutex> lock(empty_lock);
+            empty.push_back({handed_out, word});
+        }
     }
 }

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <istream>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,8 +19,13 @@ public:
     // path, and lines that are empty or only blanks are skipped.
     Input_paths(std::istream* list, bool verbatim, std::vector<std::string> words);
 
-    // The next path; false after the last.
+    // The next path; false after the last. A list line is read up to
+    // max_list_line bytes (readers/list_file.h): of a longer line only its
+    // start is handed out, and too_long() gives its line number.
     bool next(std::string& path);
+    // The list line number of the path last handed out when that line was
+    // too long to be a path; else 0.
+    std::uint64_t too_long() const { return too_long_line; }
 
     // A folder named that holds no structure file, and how many paths came
     // before it (so that its message can stand between theirs).
@@ -27,8 +33,9 @@ public:
         std::uint64_t after;
         std::string folder;
     };
-    // In the order they were met, so far.
-    const std::vector<Empty_folder>& empty_folders() const { return empty; }
+    // The index-th of them in the order they were met, if met so far. May
+    // be asked from another thread while next() runs.
+    bool empty_folder(std::size_t index, Empty_folder& folder) const;
 
 private:
     bool next_path(std::string& path);
@@ -39,6 +46,9 @@ private:
     std::size_t next_word = 0;
     std::uint64_t handed_out = 0;
     std::vector<Empty_folder> empty;
+    mutable std::mutex empty_lock;
+    std::uint64_t line_number = 0;
+    std::uint64_t too_long_line = 0;
     // The files of the folder being read, and the next of them.
     std::vector<std::string> folder_files;
     std::size_t next_file = 0;

@@ -3,10 +3,12 @@
 #include <sched.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -29,21 +31,25 @@ struct Job {
 };
 
 // The lines in flight, oldest first, shared by the calling thread (which
-// adds jobs and takes finished ones off the front) and the workers.
+// adds jobs) and the workers. Whoever finishes a job hands every finished
+// job at the front to the sink, under the output lock, so that an outcome
+// goes out as soon as it can and a finished one never waits for the
+// calling thread.
 class Job_queue {
 public:
     // `helper` is the calling thread's analyser: while it waits, it
     // analyses jobs no worker has taken yet, so that files too small to be
     // worth a hand-over cost no more than on one thread.
-    Job_queue(std::size_t limit_, File_analyser& helper_) : limit(limit_), helper(helper_) {}
+    Job_queue(std::size_t limit_, File_analyser& helper_, std::mutex& output_,
+              const Outcome_sink& sink_)
+        : limit(limit_), helper(helper_), output(output_), sink(sink_) {}
 
-    // Adds a job; waits while `limit` jobs are in flight, handing finished
-    // front jobs to the sink meanwhile. Returns whether no worker was free
-    // to take it (so that one more would help).
-    bool add(std::string path, const Outcome_sink& sink) {
+    // Adds a job; waits while `limit` jobs are in flight. Returns whether no
+    // worker was free to take it (so that one more would help).
+    bool add(std::string path) {
         std::unique_lock<std::mutex> lock(mutex);
         while (jobs.size() >= limit) {
-            if (!deliver_front(lock, sink) && !help(lock)) wait_for_change(lock);
+            if (!help(lock)) wait_for_change(lock);
         }
         jobs.push_back(std::make_unique<Job>());
         jobs.back()->path = std::move(path);
@@ -54,11 +60,11 @@ public:
         return none_free;
     }
 
-    // Hands every job to the sink, waiting for each in turn.
-    void drain(const Outcome_sink& sink) {
+    // Waits until every job is handed over.
+    void drain() {
         std::unique_lock<std::mutex> lock(mutex);
         while (!jobs.empty()) {
-            if (!deliver_front(lock, sink) && !help(lock)) wait_for_change(lock);
+            if (!help(lock)) wait_for_change(lock);
         }
     }
 
@@ -76,13 +82,11 @@ public:
     }
 
     void finished(Job* job) {
-        bool wake;
         {
             std::lock_guard<std::mutex> lock(mutex);
             job->done = true;
-            wake = waiting;
         }
-        if (wake) changed.notify_one();
+        deliver();
     }
 
     void close() {
@@ -93,6 +97,9 @@ public:
         work.notify_all();
     }
 
+    // Whether the sink has ended the run.
+    bool has_ended() const { return ended.load(); }
+
 private:
     // Analyses the oldest job no worker has taken, on the calling thread
     // (without the lock); false when there is none.
@@ -102,33 +109,46 @@ private:
         pending.pop_front();
         lock.unlock();
         job->outcome = helper.analyse(job->path);
+        finished(job);
         lock.lock();
-        job->done = true;
         return true;
     }
 
-    // Waits for a worker to finish a job.
+    // Waits for a job to be handed over.
     void wait_for_change(std::unique_lock<std::mutex>& lock) {
         waiting = true;
         changed.wait(lock);
         waiting = false;
     }
 
-    // Hands the front job to the sink if it is done (without the lock, so
-    // that workers go on meanwhile); false when it is not done yet.
-    bool deliver_front(std::unique_lock<std::mutex>& lock, const Outcome_sink& sink) {
-        if (jobs.empty() || !jobs.front()->done) return false;
-        std::unique_ptr<Job> job = std::move(jobs.front());
-        jobs.pop_front();
-        lock.unlock();
-        sink(job->path, job->outcome);
-        job.reset();
-        lock.lock();
-        return true;
+    // Hands every finished job at the front to the sink. A job is marked
+    // done before this runs, so the last of two that finish together sees
+    // both.
+    void deliver() {
+        std::lock_guard<std::mutex> out(output);
+        for (;;) {
+            std::unique_ptr<Job> job;
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                if (jobs.empty() || !jobs.front()->done) break;
+                job = std::move(jobs.front());
+                jobs.pop_front();
+            }
+            if (!ended.load() && !sink(job->path, job->outcome)) ended.store(true);
+            job.reset();
+            bool wake;
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                wake = waiting;
+            }
+            if (wake) changed.notify_one();
+        }
     }
 
     std::size_t limit;
     File_analyser& helper;
+    std::mutex& output;
+    const Outcome_sink& sink;
     // The calling thread waits on `changed`.
     bool waiting = false;
     // Workers waiting for a job.
@@ -139,6 +159,7 @@ private:
     std::deque<std::unique_ptr<Job>> jobs;
     std::deque<Job*> pending;
     bool closed = false;
+    std::atomic<bool> ended{false};
 };
 
 }  // namespace
@@ -153,16 +174,28 @@ unsigned available_processors() {
     return hardware > 0 ? hardware : 1;
 }
 
-void analyse_list(Input_paths& inputs, unsigned jobs, const Analysis_setup& setup,
-                  const Outcome_sink& sink) {
+void analyse_list(Input_paths& inputs, const std::string& list_path, unsigned jobs,
+                  const Analysis_setup& setup, std::mutex& output, const Outcome_sink& sink) {
     File_analyser here(setup);
     std::string path;
+    const auto next_line = [&] { return inputs.next(path); };
+    // An outcome of the calling thread's own, every earlier one handed over.
+    const auto hand_over = [&](const File_outcome& outcome) {
+        std::lock_guard<std::mutex> lock(output);
+        return sink(path, outcome);
+    };
+    const auto outcome_of_line = [&] {
+        return inputs.too_long() != 0 ? too_long_line_outcome(list_path, inputs.too_long())
+                                      : here.analyse(path);
+    };
     if (jobs <= 1) {
-        while (inputs.next(path)) sink(path, here.analyse(path));
+        while (next_line()) {
+            if (!hand_over(outcome_of_line())) return;
+        }
         return;
     }
 
-    Job_queue queue(2 * static_cast<std::size_t>(jobs), here);
+    Job_queue queue(2 * static_cast<std::size_t>(jobs), here, output, sink);
     std::vector<std::thread> workers;
     workers.reserve(jobs);
     const auto worker = [&queue, &setup] {
@@ -172,20 +205,26 @@ void analyse_list(Input_paths& inputs, unsigned jobs, const Analysis_setup& setu
             queue.finished(job);
         }
     };
-    while (inputs.next(path)) {
-        if (readable_concurrently(path)) {
+    // A thread the system cannot start (no memory, a thread limit) is done
+    // without: with none at all the calling thread analyses every file.
+    const auto start_worker = [&] {
+        try {
+            workers.emplace_back(worker);
+        } catch (const std::system_error&) {
+        }
+    };
+    while (!queue.has_ended() && next_line()) {
+        if (inputs.too_long() == 0 && readable_concurrently(path)) {
             // A worker more starts only when a file finds none free: short
             // lists and files too small to keep several busy start few.
-            if (workers.empty()) workers.emplace_back(worker);
-            if (queue.add(std::move(path), sink) && workers.size() < jobs) {
-                workers.emplace_back(worker);
-            }
+            if (workers.empty()) start_worker();
+            if (queue.add(std::move(path)) && workers.size() < jobs) start_worker();
         } else {
-            queue.drain(sink);
-            sink(path, here.analyse(path));
+            queue.drain();
+            if (queue.has_ended() || !hand_over(outcome_of_line())) break;
         }
     }
-    queue.drain(sink);
+    queue.drain();
     queue.close();
     for (std::thread& worker : workers) worker.join();
 }

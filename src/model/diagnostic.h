@@ -15,6 +15,13 @@ enum class Diagnostic_kind : std::uint8_t {
     record_bad_coordinates,
     // The file cannot be opened (a directory counts as such).
     cannot_open,
+    // The path names a character or block device: never read, as its data
+    // need not end. The original text report gives it as cannot_open.
+    not_regular_file,
+    // The input list's line N (`text` names the list) is longer than a
+    // path may be: only its start is kept, as the path. The original text
+    // report gives it as cannot_open.
+    list_line_too_long,
     // gzip data damaged; N is the last complete line read.
     gzip_damaged,
     // mmCIF data damaged; N is the line where the reading stopped.

@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // The atom names one ligand accepts at each ring position, compiled for
@@ -14,21 +15,20 @@ class Ring_names {
 public:
     Ring_names() = default;
 
-    // Adds one naming variant: names[k] is accepted at position k.
+    // Adds one naming variant: names[k] is accepted at position k. Takes a
+    // time that does not grow with the variants already added.
     void add_variant(const std::vector<std::string_view>& names);
 
     // Ring positions (the number of names of a variant).
     std::size_t size() const { return accepted.size(); }
-    // The names accepted at a position, in the order of the name list.
+    // The names accepted at a position, each once, in the order of the
+    // name list.
     const std::vector<std::string>& at(std::size_t position) const { return accepted[position]; }
 
     // The lowest position that accepts the (trimmed) atom name, or -1.
     int position_of(std::string_view name) const {
         if (name.size() <= short_name) return position_of_packed(pack(name), name.size());
-        for (const Long_key& entry : long_keys) {
-            if (entry.name == name) return entry.position;
-        }
-        return -1;
+        return position_of_long(name);
     }
 
     // Names of up to eight bytes are compared as one word.
@@ -37,10 +37,8 @@ public:
     // as one word: its bytes from the lowest up, 0 above them.
     int position_of_packed(std::uint64_t key, std::size_t length) const {
         if (!filter_holds(key)) return -1;
-        for (const Short_key& entry : short_keys) {
-            if (entry.key == key && entry.length == length) return entry.position;
-        }
-        return -1;
+        const std::size_t found = find_short(key, length);
+        return found == npos ? -1 : short_keys[found].position;
     }
 
 private:
@@ -54,25 +52,54 @@ private:
     static unsigned hash(std::uint64_t key) {
         return static_cast<unsigned>((key * 0x9E3779B97F4A7C15ull) >> 56);
     }
+    static std::size_t slot_of(std::uint64_t key, std::size_t mask) {
+        return static_cast<std::size_t>((key * 0xC2B2AE3D27D4EB4Full) >> 32) & mask;
+    }
     bool filter_holds(std::uint64_t key) const {
         const unsigned h = hash(key);
         return (filter[h >> 6] >> (h & 63)) & 1;
     }
-    void rebuild_keys();
+    void index_short_key(std::uint32_t index);
+    int position_of_long(std::string_view name) const;
+    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+    // The index of the short key, or npos.
+    std::size_t find_short(std::uint64_t key, std::size_t length) const {
+        if (short_slots.empty()) {
+            for (std::size_t k = 0; k < short_keys.size(); ++k) {
+                if (short_keys[k].key == key && short_keys[k].length == length) return k;
+            }
+            return npos;
+        }
+        const std::size_t mask = short_slots.size() - 1;
+        for (std::size_t slot = slot_of(key, mask); short_slots[slot] != 0;
+             slot = (slot + 1) & mask) {
+            const std::size_t k = short_slots[slot] - 1;
+            if (short_keys[k].key == key && short_keys[k].length == length) return k;
+        }
+        return npos;
+    }
 
+    // One per name: the lowest position that accepts it, and all of them
+    // (bits).
     struct Short_key {
         std::uint64_t key;
-        std::size_t length;
+        std::uint32_t length;
+        std::uint32_t positions;
         int position;
     };
     struct Long_key {
         std::string name;
+        std::uint32_t positions;
         int position;
     };
     std::vector<std::vector<std::string>> accepted;
-    // In position order, so the first match is the lowest position.
+    // Long names -> their key.
+    std::unordered_map<std::string, std::uint32_t> long_index;
     std::vector<Short_key> short_keys;
     std::vector<Long_key> long_keys;
+    // Past a few dozen short keys, an open-addressing index of them (key
+    // index + 1; 0 is free).
+    std::vector<std::uint32_t> short_slots;
     // A bit per hash of the short keys: most records' names hash to a bit
     // no key set and are passed over with one test.
     std::uint64_t filter[4] = {0, 0, 0, 0};

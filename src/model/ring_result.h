@@ -24,6 +24,9 @@ enum class Ring_status : std::uint8_t {
     atom_twice,
     // A ring position no atom of the conformer fills.
     missing_atoms,
+    // Detection: the residue's ring search passed its bounds (see
+    // Ring_finder); none of its rings is given.
+    too_many_rings,
 };
 
 // Two consecutive ring atoms of a listed ring that are too far apart to be

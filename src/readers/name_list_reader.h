@@ -10,9 +10,12 @@
 
 // A name-list line that was skipped, and why.
 struct Name_list_problem {
-    enum class Kind { empty_line, wrong_count } kind;
+    // too_long: a line of more than max_list_line bytes (list_file.h), of
+    // which only the atom names in its first max_list_line bytes are
+    // counted.
+    enum class Kind { empty_line, wrong_count, too_long } kind;
     std::uint64_t line;
-    // For wrong_count: the atom names the line had.
+    // For wrong_count and too_long: the atom names the line had.
     std::size_t found;
     // For wrong_count: the atom names the line needed.
     std::size_t expected = 0;

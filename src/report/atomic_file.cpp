@@ -1,10 +1,12 @@
 #include "report/atomic_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <sstream>
 #include <system_error>
@@ -53,10 +55,39 @@ int create_temporary(const std::string& path, std::string& temporary) {
 
 }  // namespace
 
+std::optional<std::string> replaced_file(const std::string& path, std::string& target) {
+    target = path;
+    if (target.empty() || target.back() == '/') return std::strerror(EISDIR);
+    // As the system follows links: at most 40 of them.
+    for (int hops = 0;; ++hops) {
+        struct stat info;
+        if (::lstat(target.c_str(), &info) != 0) {
+            if (errno == ENOENT) return std::nullopt;  // a new file
+            return std::strerror(errno);
+        }
+        if (S_ISREG(info.st_mode)) return std::nullopt;
+        if (S_ISDIR(info.st_mode)) return std::strerror(EISDIR);
+        if (!S_ISLNK(info.st_mode)) return std::string("not a regular file");
+        if (hops == 40) return std::strerror(ELOOP);
+        std::string link(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 1, '\0');
+        const ssize_t length = ::readlink(target.c_str(), &link[0], link.size());
+        if (length < 0) return std::strerror(errno);
+        link.resize(static_cast<std::size_t>(length));
+        if (link.empty() || link.front() != '/') {
+            // Relative to the link's folder.
+            const std::size_t slash = target.rfind('/');
+            link = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + link;
+        }
+        target = link;
+        if (target.back() == '/') return std::strerror(EISDIR);
+    }
+}
+
 std::optional<std::string> write_file_atomically(const std::string& path, std::string_view content) {
-    if (path.empty() || path.back() == '/') return failure("cannot write", path, EISDIR);
+    std::string target;
+    if (const auto reason = replaced_file(path, target)) return "cannot write " + path + ": " + *reason;
     std::string temporary;
-    const int fd = create_temporary(path, temporary);
+    const int fd = create_temporary(target, temporary);
     if (fd < 0) return failure("cannot create a temporary file for", path, errno);
     if (!write_all(fd, content) || ::fsync(fd) != 0) {
         const int error = errno;
@@ -69,7 +100,7 @@ std::optional<std::string> write_file_atomically(const std::string& path, std::s
         ::unlink(temporary.c_str());
         return failure("cannot write", path, error);
     }
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+    if (::rename(temporary.c_str(), target.c_str()) != 0) {
         const int error = errno;
         ::unlink(temporary.c_str());
         return failure("cannot write", path, error);

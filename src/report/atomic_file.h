@@ -15,11 +15,20 @@
 
 namespace report {
 
+// The file a write to `path` replaces: `path` itself, or, where it is a
+// symbolic link, the file the links lead to (which need not exist). Returns
+// the reason when that is no file to replace: "Is a directory", "not a
+// regular file" (a device, FIFO or socket), or the system's reason when the
+// links cannot be read or lead round in a circle.
+std::optional<std::string> replaced_file(const std::string& path, std::string& target);
+
 // Writes `content` to `path`. Returns nothing on success, else a message
 // naming the path and the system's reason, e.g.
 // "cannot write plots/a.svg: No such file or directory". The new file gets
-// the permissions a plain create would give it (0666 less the umask); a
-// symbolic link at `path` is replaced, not followed.
+// the permissions a plain create would give it (0666 less the umask). Only
+// a new or a regular file is written: a symbolic link is followed and the
+// file it leads to replaced (the link stays); a directory, device, FIFO or
+// socket is left untouched and is a failure.
 std::optional<std::string> write_file_atomically(const std::string& path, std::string_view content);
 
 // As above, with the content produced by `produce` into a stream; the whole

@@ -1,5 +1,6 @@
 #include "report/diagnostic_text.h"
 
+#include "report/run_messages.h"
 #include "report/texts.h"
 
 std::string diagnostic_text(const std::string& path, const Diagnostic& d) {
@@ -13,6 +14,10 @@ std::string diagnostic_text(const std::string& path, const Diagnostic& d) {
             return texts::line + number + texts::bad_coordinates;
         case Diagnostic_kind::cannot_open:
             return texts::could_not_open + path + texts::could_not_open_end;
+        case Diagnostic_kind::not_regular_file:
+            return path + texts::not_regular_file;
+        case Diagnostic_kind::list_line_too_long:
+            return too_long_line_text(d.text, d.number);
         case Diagnostic_kind::gzip_damaged:
             return path + texts::gzip_damaged + number;
         case Diagnostic_kind::mmcif_damaged:
@@ -38,8 +43,16 @@ bool is_record_message(const Diagnostic& d) {
 }
 
 bool names_the_file(const Diagnostic& d) {
-    return d.kind == Diagnostic_kind::cannot_open || d.kind == Diagnostic_kind::gzip_damaged ||
+    return d.kind == Diagnostic_kind::cannot_open || d.kind == Diagnostic_kind::not_regular_file ||
+           d.kind == Diagnostic_kind::list_line_too_long || d.kind == Diagnostic_kind::gzip_damaged ||
            d.kind == Diagnostic_kind::mmcif_damaged ||
            d.kind == Diagnostic_kind::mmcif_without_coordinates ||
            d.kind == Diagnostic_kind::unknown_elements;
+}
+
+Diagnostic original_text_diagnostic(const Diagnostic& d) {
+    if (d.kind == Diagnostic_kind::not_regular_file || d.kind == Diagnostic_kind::list_line_too_long) {
+        return {Diagnostic_kind::cannot_open, 0, {}};
+    }
+    return d;
 }

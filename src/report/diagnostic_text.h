@@ -13,6 +13,10 @@ std::string diagnostic_text(const std::string& path, const Diagnostic& diagnosti
 // record messages) rather than standard error.
 bool is_record_message(const Diagnostic& diagnostic);
 
+// The diagnostic as the original text report gives it: a device and an
+// over-long input-list line are files that cannot be opened.
+Diagnostic original_text_diagnostic(const Diagnostic& diagnostic);
+
 // Whether the message names the file already.
 bool names_the_file(const Diagnostic& diagnostic);
 

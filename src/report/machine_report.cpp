@@ -49,9 +49,7 @@ void Machine_report::add_file(const std::string& path, const File_outcome& outco
     write_file_messages(err, path, outcome, analysis);
     summary.add(outcome);
     if (!settings.show_list) return;
-    rows.clear();
-    append_rows(path, outcome, analysis.detect, rows);
-    for (const Result_row& row : rows) write_row(row);
+    append_rows(path, outcome, analysis.detect, [this](const Result_row& row) { write_row(row); });
 }
 
 void Machine_report::finish() {

@@ -31,7 +31,6 @@ protected:
 private:
     std::ostream& err;
     Summary_counts summary;
-    std::vector<Result_row> rows;
     bool begun = false;
 };
 

@@ -81,24 +81,16 @@ std::optional<std::string> Plot_recorder::write(const std::string& path) {
 }
 
 std::optional<std::string> check_plot_path(const std::string& path) {
-    const std::string::size_type slash = path.rfind('/');
+    const std::string cannot = "cannot write the plot " + path + ": ";
+    if (path.empty() || path.back() == '/') return cannot + "not a file name";
+    std::string target;
+    if (const auto reason = report::replaced_file(path, target)) return cannot + *reason;
+    const std::string::size_type slash = target.rfind('/');
     const std::string folder =
-        slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+        slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
     struct stat info;
-    if (path.empty() || path.back() == '/') {
-        return "cannot write the plot " + path + ": not a file name";
-    }
-    if (::stat(folder.c_str(), &info) != 0) {
-        return "cannot write the plot " + path + ": " + std::strerror(errno);
-    }
-    if (!S_ISDIR(info.st_mode)) {
-        return "cannot write the plot " + path + ": " + std::strerror(ENOTDIR);
-    }
-    if (::access(folder.c_str(), W_OK) != 0) {
-        return "cannot write the plot " + path + ": " + std::strerror(errno);
-    }
-    if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-        return "cannot write the plot " + path + ": " + std::strerror(EISDIR);
-    }
+    if (::stat(folder.c_str(), &info) != 0) return cannot + std::strerror(errno);
+    if (!S_ISDIR(info.st_mode)) return cannot + std::strerror(ENOTDIR);
+    if (::access(folder.c_str(), W_OK) != 0) return cannot + std::strerror(errno);
     return std::nullopt;
 }

@@ -66,6 +66,8 @@ std::string ring_failure_text(const Ring_result& ring) {
             return ring.atom_names + texts::atom_twice;
         case Ring_status::missing_atoms:
             return texts::missing_ring_atoms + ring.atom_names;
+        case Ring_status::too_many_rings:
+            return texts::too_many_rings;
         case Ring_status::ok:
             break;
     }

@@ -36,7 +36,12 @@ std::string failure_message(const std::string& path, const File_outcome& outcome
     for (const Diagnostic& d : outcome.diagnostics) {
         // A note about atoms detection left out is no reason.
         if (d.kind == Diagnostic_kind::unknown_elements) continue;
-        if (names_the_file(d) && d.kind != Diagnostic_kind::cannot_open) {
+        if (d.kind == Diagnostic_kind::not_regular_file) {
+            reason = texts::not_regular_file + 2;
+        } else if (d.kind == Diagnostic_kind::list_line_too_long) {
+            const std::string text = diagnostic_text(path, d);
+            reason = text.substr(d.text.size() + 2);
+        } else if (names_the_file(d) && d.kind != Diagnostic_kind::cannot_open) {
             damage = diagnostic_text(path, d).substr(path.size() + 2);
         } else if (!is_record_message(d)) {
             reason = file_diagnostic_text(path, outcome, d);
@@ -78,6 +83,8 @@ std::string_view status_name(Ring_status status) {
             return "atom_twice";
         case Ring_status::missing_atoms:
             return "missing_atoms";
+        case Ring_status::too_many_rings:
+            return "too_many_rings";
         case Ring_status::ok:
             break;
     }
@@ -85,7 +92,7 @@ std::string_view status_name(Ring_status status) {
 }
 
 void append_rows(const std::string& path, const File_outcome& outcome, bool detect,
-                 std::vector<Result_row>& rows) {
+                 const std::function<void(const Result_row&)>& write) {
     const auto at = [](Result_row& row, Column c) -> std::string& {
         return row[static_cast<std::size_t>(c)];
     };
@@ -94,7 +101,7 @@ void append_rows(const std::string& path, const File_outcome& outcome, bool dete
         at(row, Column::file) = path;
         at(row, Column::status) = status_name(outcome.status, outcome.damaged);
         at(row, Column::message) = failure_message(path, outcome, detect);
-        rows.push_back(std::move(row));
+        write(row);
         return;
     }
     for (const Ring_result& ring : outcome.rings) {
@@ -111,7 +118,7 @@ void append_rows(const std::string& path, const File_outcome& outcome, bool dete
         if (ring.size > 0) at(row, Column::size) = std::to_string(ring.size);
         if (ring.status != Ring_status::ok) {
             at(row, Column::message) = ring_failure_text(ring);
-            rows.push_back(std::move(row));
+            write(row);
             continue;
         }
         at(row, Column::conformation) = conformation_label(ring.conformation);
@@ -127,6 +134,6 @@ void append_rows(const std::string& path, const File_outcome& outcome, bool dete
         at(row, Column::P) = fixed(ring.convention.P, 2, true);
         at(row, Column::tm) = fixed(ring.convention.tm, 2);
         at(row, Column::pucker) = pucker_name(ring.convention.pucker);
-        rows.push_back(std::move(row));
+        write(row);
     }
 }

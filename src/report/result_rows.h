@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,10 +63,11 @@ constexpr bool is_numeric(Column c) {
 // One row: each field's text, empty where the field has no value.
 using Result_row = std::array<std::string, column_count>;
 
-// Appends the rows of one input's outcome (`detect`: rings were found from
-// the atoms, which words some messages differently).
+// Hands the rows of one input's outcome to `write`, one at a time (a whole
+// entry's rows are never all held at once). `detect`: rings were found from
+// the atoms, which words some messages differently.
 void append_rows(const std::string& path, const File_outcome& outcome, bool detect,
-                 std::vector<Result_row>& rows);
+                 const std::function<void(const Result_row&)>& write);
 
 // The status column's word for a file status.
 std::string_view status_name(File_status status, bool damaged);

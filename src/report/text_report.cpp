@@ -44,7 +44,9 @@ void Text_report::add_file(const std::string& path, const File_outcome& outcome)
         add_residues_file(path, outcome);
         return;
     }
-    for (const Diagnostic& d : outcome.diagnostics) write_diagnostic(path, d);
+    for (const Diagnostic& d : outcome.diagnostics) {
+        write_diagnostic(path, original_text_diagnostic(d));
+    }
     if (outcome.status != File_status::ok) {
         // Not flushed: the next message on the error stream flushes it.
         out << path << texts::omitted << '\n';

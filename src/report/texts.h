@@ -14,6 +14,8 @@ constexpr const char* bad_coordinates = ": Error while reading coordinates!";
 constexpr const char* could_not_open = "Could not open file ";
 constexpr const char* could_not_open_end = "...";
 constexpr const char* input_list_error = "Error while opening file ";
+// Every mode but the original text report: a device as a structure file.
+constexpr const char* not_regular_file = ": not a regular file";
 constexpr const char* gzip_damaged = ": damaged gzip data, reading stopped after line ";
 constexpr const char* mmcif_damaged = ": damaged mmCIF data, reading stopped at line ";
 constexpr const char* mmcif_without_coordinates = ": mmCIF file without atom coordinates";
@@ -28,6 +30,9 @@ constexpr const char* summary_rule = "-------";
 constexpr const char* total = "TOTAL: ";
 // Every-residue mode: a file none of whose residues the name list names.
 constexpr const char* no_residue = ": no residue from the name list";
+// Detection: a residue whose ring search passed its bounds.
+constexpr const char* too_many_rings =
+    "too many rings: the search stopped (over 10000 rings, or too many bonds and paths)";
 // Detection: a file without any residue to search (water only, or none).
 constexpr const char* no_residue_to_search = ": no residue to search for rings";
 // Detection: a file whose residues hold no ring.

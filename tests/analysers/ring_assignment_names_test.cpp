@@ -204,3 +204,34 @@ TEST(RingAssignment, TheRingComesFromTheResidueOfItsFirstPosition) {
 }
 
 }  // namespace
+
+// Thousands of variants (past the few keys compared one by one): every
+// name still maps to the lowest position any variant gives it, whichever
+// variant came first.
+TEST(RingNames, ManyVariantsKeepTheLowestPositionOfEachName) {
+    Name_table names;
+    names.add_variant("LIG", {"A", "B", "C", "D", "LATE", "LONGNAME01"});
+    for (int v = 0; v < 5000; ++v) {
+        const std::string s = std::to_string(v);
+        names.add_variant("LIG", {"P0_" + s, "P1_" + s, "P2_" + s, "P3_" + s, "P4_" + s, "P5_" + s});
+    }
+    names.add_variant("LIG", {"X", "LATE", "Y", "A", "Z", "LONGNAME01"});
+    names.add_variant("LIG", {"X", "LONGNAME01", "Y", "A", "Z", "W"});
+    const Ring_names* lig = names.find("LIG");
+    ASSERT_NE(lig, nullptr);
+    for (int v = 0; v < 5000; v += 7) {
+        for (int p = 0; p < 6; ++p) {
+            const std::string name = "P" + std::to_string(p) + "_" + std::to_string(v);
+            EXPECT_EQ(lig->position_of(name), p) << name;
+        }
+    }
+    EXPECT_EQ(lig->position_of("A"), 0);
+    EXPECT_EQ(lig->position_of("LATE"), 1);
+    EXPECT_EQ(lig->position_of("LONGNAME01"), 1);
+    EXPECT_EQ(lig->position_of("W"), 5);
+    EXPECT_EQ(lig->position_of("P0_5000"), -1);
+    // Each name once per position: the repeated variant's "A" is new at 3.
+    ASSERT_EQ(lig->at(3).size(), 5002u);
+    EXPECT_EQ(lig->at(3).front(), "D");
+    EXPECT_EQ(lig->at(3).back(), "A");
+}

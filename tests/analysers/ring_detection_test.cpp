@@ -574,12 +574,14 @@ TEST(Ring_detection, SeveralSizesInOneSearch) {
         return rings;
     };
     Ring_finder finder;
-    // The atoms' views point into their records, which are kept.
+    // The atoms' names are views of their records, which must outlive them
+    // (moving a vector of records keeps their storage).
     std::vector<std::vector<Detection_record>> records;
     std::vector<std::vector<Detection_atom>> residues;
-    for (const File_case& c : real_cases())
+    for (const File_case& c : real_cases()) {
         records.push_back(read_detection_records(example_path(c.file)));
-    for (const auto& file : records) residues.push_back(detection_atoms(file));
+        residues.push_back(detection_atoms(records.back()));
+    }
     std::vector<Point_3D> lattice = detection_support::benzene_lattice(20);
     residues.push_back(carbons(lattice));
     for (const auto& atoms : residues) {

@@ -46,7 +46,9 @@ protected:
     Temp_dir dir;
 };
 
-TEST_F(NameListReader, VariantsAndRepeatsAddOneNamePerPositionInLineOrder) {
+// A variant adds its names per position in line order; a repeated line adds
+// nothing more.
+TEST_F(NameListReader, VariantsAddOneNamePerPositionInLineOrderAndRepeatsNothing) {
     const Name_list list = read(
         "BEN C1 C2 C3 C4 C5 C6\n"
         "TOL\tCA CB  CC\vCD CE CF \n"
@@ -55,12 +57,12 @@ TEST_F(NameListReader, VariantsAndRepeatsAddOneNamePerPositionInLineOrder) {
         6);
     ASSERT_TRUE(list.opened);
     EXPECT_TRUE(list.problems.empty());
-    EXPECT_EQ(positions_of(list, "BEN"), (Positions{{"C1", "D1", "C1"},
-                                                    {"C2", "D2", "C2"},
-                                                    {"C3", "D3", "C3"},
-                                                    {"C4", "D4", "C4"},
-                                                    {"C5", "D5", "C5"},
-                                                    {"C6", "D6", "C6"}}));
+    EXPECT_EQ(positions_of(list, "BEN"), (Positions{{"C1", "D1"},
+                                                    {"C2", "D2"},
+                                                    {"C3", "D3"},
+                                                    {"C4", "D4"},
+                                                    {"C5", "D5"},
+                                                    {"C6", "D6"}}));
     EXPECT_EQ(positions_of(list, "TOL"), (Positions{{"CA"}, {"CB"}, {"CC"}, {"CD"}, {"CE"}, {"CF"}}));
     // Ligand names are compared exactly.
     EXPECT_EQ(list.table.find("BE"), nullptr);

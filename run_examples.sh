@@ -6,6 +6,7 @@ cd "$(dirname "$0")"
 # shellcheck source=tools/prerequisites.sh
 source tools/prerequisites.sh
 ensure_prerequisites
+ensure_python_prerequisites
 
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -34,4 +35,16 @@ echo "== rings found without a name list: ringconf --cyclohexane --detect -s -i 
 ../build/ringconf --cyclohexane --detect -s -i inputs_entries.txt \
     -p ../build/plots/entries_cyclohexane_detected.svg
 echo
-echo "pictures of the puckering: build/plots/entries_cyclopentane.svg, build/plots/entries_cyclohexane_detected.svg"
+echo "== every ring of the entries, no list at all: ringconf -d -s entries"
+../build/ringconf -d -s entries -p ../build/plots/entries_detected.svg
+echo
+echo "pictures of the puckering: build/plots/entries_cyclopentane.svg, build/plots/entries_cyclohexane_detected.svg, build/plots/entries_detected.svg"
+
+# The Python package: the puckers of every frame of a trajectory (each model
+# of the NMR ensemble 1LCD), read with MDAnalysis.
+cmake --build ../build -j "$jobs" --target ringconf_python >/dev/null
+python=$(../tools/package_python.sh ../build)
+echo
+echo "== Python, a trajectory: python3 trajectory_puckering.py (sugars and prolines of 1LCD, every model)"
+PYTHONPATH=../build/python "$python" -W ignore::DeprecationWarning trajectory_puckering.py \
+    --figure ../build/plots/trajectory_puckering.png

@@ -11,6 +11,7 @@ cd "$(dirname "$0")"
 source tools/prerequisites.sh
 ensure_prerequisites
 ensure_check_prerequisites
+ensure_python_prerequisites
 
 jobs=$(nproc 2>/dev/null || echo 2)
 if [ "$jobs" -gt 8 ]; then jobs=8; fi
@@ -20,6 +21,19 @@ echo "== Release build and tests"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
+
+echo "== Python package tests (Release build)"
+tools/python_tests.sh build
+
+# The readers again under each byte-scan body this processor runs (the
+# default run above took the fastest): each must give the same results.
+for body in scalar sse2 avx2; do
+    if [ "$body" = avx2 ] && ! grep -qw avx2 /proc/cpuinfo; then continue; fi
+    echo "== Reader tests with RINGCONF_SCAN=$body"
+    RINGCONF_SCAN=$body build/tests/test_readers --gtest_brief=1
+    RINGCONF_SCAN=$body build/tests/test_e2e --gtest_brief=1 \
+        --gtest_filter='Mmcif*:Gzip*:Pdb_loading*:Detect*:Every_residue*:RealDataAnalysis*:Scan_body*'
+done
 
 echo "== Sanitizer build (ASan + UBSan) and tests"
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DRINGCONF_SANITIZE=ON \
@@ -54,6 +68,16 @@ export LSAN_OPTIONS="log_path=$sanitizer_logs/lsan"
 ctest --test-dir build-sanitize --output-on-failure -j "$jobs" \
     --output-log "$sanitizer_work/ctest.log"
 fail_on_sanitizer_reports "$sanitizer_logs" "$sanitizer_work/ctest.log" \
+    "runtime error:|ERROR: (Address|Leak)Sanitizer"
+
+# The Python package of the sanitizer build, in the system's interpreter:
+# the AddressSanitizer runtime must be loaded first, and the interpreter's
+# own memory, never freed by design, is no leak of ours.
+echo "== Python package tests (ASan + UBSan build)"
+ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" \
+    LD_PRELOAD="$(g++ -print-file-name=libasan.so)" \
+    tools/python_tests.sh build-sanitize 2>&1 | tee "$sanitizer_work/pytest.log"
+fail_on_sanitizer_reports "$sanitizer_logs" "$sanitizer_work/pytest.log" \
     "runtime error:|ERROR: (Address|Leak)Sanitizer"
 unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS
 

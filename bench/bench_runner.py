@@ -23,11 +23,18 @@ Rows (--rows, comma-separated, or `all`; default `corpora`):
   detect        ring detection (--detect) over every residue against -e with a
                 name list (prolines; and the five-rings detection finds, one per
                 residue name); skipped when ringconf --help does not list
-                --detect;
+                --detect.
+  sizes         --detect without a ring type (every five- and six-ring) against
+                --cyclopentane --detect and --cyclohexane --detect (full-entry
+                corpus, no name list);
   bounds        --detect on the 400 MB entry with and without its MODEL
                 records (peak memory, time, bytes per kept row), and loading
                 name lists of 10,000 and 100,000 variants of one ligand; for
-                RINGCONF and --baseline (whose runs stop after 120 s).
+                RINGCONF and --baseline (whose runs stop after 120 s);
+  archive       the full entries as .pdb.gz and .cif.gz (gzip -6 copies made
+                once in the corpus folder) against igzip -dc of the same
+                files, one thread and all cores; plain mmCIF -d against the
+                default mode; skipped without igzip (Debian package isal).
 
 In each timed row the commands run in turns (a, b, c, a, b, c, ...), after one
 untimed warm-up round, all on the same input list, so that a change of machine
@@ -118,7 +125,7 @@ FOUND_FIVE_RINGS = [
 ]
 
 ROWS = ["corpora", "format", "every", "mmcif", "threads", "memory", "instructions", "detect",
-        "bounds"]
+        "sizes", "bounds", "archive"]
 
 
 class Corpus:
@@ -457,6 +464,21 @@ class Bench:
         self.ratio("--detect / found-ring list (wall)", walls, "--detect -e", "-e, found rings",
                    "<= 2.00")
 
+    def row_sizes(self):
+        c = self.corpus("full")
+        base = [self.args.ringconf, "--detect", "-i", c.list_path, "-j", "1"]
+        commands = [("--cyclopentane -d", base + ["--cyclopentane"]),
+                    ("--cyclohexane -d", base + ["--cyclohexane"]),
+                    ("-d (every size)", base)]
+        walls, peaks = self.alternate(commands)
+        self.heading("row sizes: full-entry corpus, %s (-j 1, no name list)" % c.header())
+        self.table(commands, walls, peaks, c.bytes / 1e6, c.records)
+        # Against the slower of the two single-size runs.
+        for kind, pick in (("median", statistics.median), ("fastest", min)):
+            slower = max(pick(walls["--cyclopentane -d"]), pick(walls["--cyclohexane -d"]))
+            print("  %-40s %s %6.2f  (target <= 1.30)"
+                  % ("every size / slower single size:", kind, pick(walls["-d (every size)"]) / slower))
+
 
     def row_bounds(self):
         self.heading("row bounds: --detect on the 400 MB entry; name lists of many variants")
@@ -531,6 +553,74 @@ class Bench:
                     print("  name list of %6d variants, %-8s: %8.3f s, %8d KB"
                           % (variants, label, best, peak))
         print("  target: 100,000 variants well under a second")
+
+    def row_archive(self):
+        igzip = shutil.which("igzip")
+        if not Corpus.exists(self.corpus_dir, "full_cif") or igzip is None:
+            print("\nrow archive: skipped (%s)" % ("no mmCIF corpus" if igzip else
+                                                 "no igzip: install the Debian package isal"))
+            return
+        cif = self.corpus("full_cif")
+        pdb = self.corpus("full_cif_pdb")
+        folder = os.path.join(self.corpus_dir, "archive")
+        os.makedirs(folder, exist_ok=True)
+        lists = {}
+        for c in (cif, pdb):
+            packed = []
+            for path in c.paths():
+                target = os.path.join(folder, os.path.basename(path) + ".gz")
+                if not os.path.isfile(target):
+                    with open(target + ".part", "wb") as handle:
+                        subprocess.run(["gzip", "-6", "-c", path], stdout=handle, check=True)
+                    os.replace(target + ".part", target)
+                packed.append(target)
+            lists[c.name] = os.path.join(folder, c.name + "_gz.txt")
+            with open(lists[c.name], "w") as handle:
+                handle.write("".join(p + "\n" for p in packed))
+        files = {name: read_list(path) for name, path in lists.items()}
+        cpus = len(os.sched_getaffinity(0))
+        names = os.path.join(self.corpus_dir, "names_benzene.txt")
+
+        def run(list_path, *extra):
+            return [self.args.ringconf, "--benzene", "-i", list_path, "-n", names] + list(extra)
+
+        def inflate(paths):
+            return ["sh", "-c", 'exec "$0" -dc "$@" > /dev/null', igzip] + paths
+
+        def inflate_shards(paths):
+            # One igzip -dc per processor, each on a shard of the files.
+            per = (len(paths) + cpus - 1) // cpus
+            script = 'printf "%%s\\n" "$@" | xargs -P %d -n %d "$0" -dc > /dev/null' % (cpus, per)
+            return ["sh", "-c", script, igzip] + paths
+
+        pdb_gz, cif_gz = lists["full_cif_pdb"], lists["full_cif"]
+        commands = [("ringconf -j 1 .pdb.gz", run(pdb_gz, "-j", "1")),
+                    ("igzip -dc .pdb.gz", inflate(files["full_cif_pdb"])),
+                    ("ringconf -j 1 .cif.gz", run(cif_gz, "-j", "1")),
+                    ("ringconf -j 1 -d .cif.gz", run(cif_gz, "-j", "1", "-d")),
+                    ("igzip -dc .cif.gz", inflate(files["full_cif"])),
+                    ("ringconf -d .cif.gz", run(cif_gz, "-d")),
+                    ("igzip -dc per cpu .cif.gz", inflate_shards(files["full_cif"])),
+                    ("ringconf -j 1 mmCIF", run(cif.list_path, "-j", "1")),
+                    ("ringconf -j 1 -d mmCIF", run(cif.list_path, "-j", "1", "-d")),
+                    ("ringconf -j 1 PDB", run(pdb.list_path, "-j", "1"))]
+        walls, peaks = self.alternate(commands)
+        self.heading("row archive: %s of mmCIF, the same entries as PDB (%.1f MB); --benzene "
+                     "with its name list, -d adds detection" % (cif.header(), pdb.bytes / 1e6))
+        self.table(commands, walls, peaks, cif.bytes / 1e6, cif.records)
+        self.ratio(".pdb.gz -j 1 / igzip -dc", walls, "ringconf -j 1 .pdb.gz", "igzip -dc .pdb.gz",
+                   "<= 1.6")
+        self.ratio(".cif.gz -j 1 / igzip -dc", walls, "ringconf -j 1 .cif.gz", "igzip -dc .cif.gz",
+                   "<= 2.0")
+        self.ratio(".cif.gz -j 1 -d / igzip -dc", walls, "ringconf -j 1 -d .cif.gz",
+                   "igzip -dc .cif.gz", "<= 3.0")
+        self.ratio(".cif.gz -d, %d cpus / igzip per cpu" % cpus, walls, "ringconf -d .cif.gz",
+                   "igzip -dc per cpu .cif.gz", "<= 2.5")
+        self.ratio("plain mmCIF -d / default", walls, "ringconf -j 1 -d mmCIF",
+                   "ringconf -j 1 mmCIF", "<= 2.0")
+        # records/s of a over b is b's time over a's.
+        self.ratio("mmCIF / PDB records/s", walls, "ringconf -j 1 PDB", "ringconf -j 1 mmCIF",
+                   ">= 0.5")
 
 
 def main():

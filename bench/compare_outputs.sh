@@ -5,7 +5,9 @@
 # make_corpus.py (the damaged one and the mmCIF copies included): the
 # default mode with each of -a, -l and -s, and, when both builds have them,
 # every residue (-e, text, TSV and JSON, both methods) and ring detection
-# (-d, with and without a name list).
+# (-d, with and without a name list). The gzip copies of the bench's archive
+# row are compared when they are there, and damaged gzip copies of ligand
+# entries (cut short, one byte changed, bytes after the member), made here.
 #
 # Usage: bench/compare_outputs.sh OLD_RINGCONF NEW_RINGCONF CORPUS_DIR
 set -uo pipefail
@@ -49,10 +51,40 @@ has_option() {
     grep -q -- "$1" <<<"$old_usage" && grep -q -- "$1" <<<"$new_usage"
 }
 
-for name in real full ligand damaged full_cif; do
-    list="$corpus/$name.txt"
+# Damaged gzip copies of the first ligand entries, the same on every run.
+python3 - "$corpus/ligand.txt" "$scratch" <<'PYTHON'
+import gzip, random, sys
+paths = [p for p in open(sys.argv[1]).read().split("\n") if p][:6]
+out = []
+rng = random.Random(26)
+for i, path in enumerate(paths):
+    packed = gzip.compress(open(path, "rb").read(), 6, mtime=0)
+    for j in range(8):
+        data = bytearray(packed)
+        kind = j % 4
+        if kind == 0:
+            data = data[:rng.randrange(10, len(data))]
+        elif kind == 1:
+            at = rng.randrange(10, len(data))
+            data[at] ^= rng.randrange(1, 256)
+        elif kind == 2:
+            data += b"trailing bytes\n"
+        else:
+            data += data[:rng.randrange(2, len(data))]
+        name = "%s/damaged_%d_%d.pdb.gz" % (sys.argv[2], i, j)
+        open(name, "wb").write(data)
+        out.append(name)
+open(sys.argv[2] + "/damaged_gz.txt", "w").write("".join(p + "\n" for p in out))
+PYTHON
+cp "$corpus/ligand.ring" "$scratch/damaged_gz.ring"
+
+for list in "$corpus"/{real,full,ligand,damaged,full_cif}.txt "$scratch/damaged_gz.txt" \
+    "$corpus"/archive/full_cif_gz.txt "$corpus"/archive/full_cif_pdb_gz.txt; do
     [ -f "$list" ] || continue
-    ring="$(cat "$corpus/$name.ring")"
+    name="$(basename "$list" .txt)"
+    ring_file="${list%.txt}.ring"
+    [ -f "$ring_file" ] || ring_file="$corpus/full_cif.ring"
+    ring="$(cat "$ring_file")"
     names="$corpus/names_$ring.txt"
     for mode in -a -l -s; do
         compare "$name $mode" --"$ring" -i "$list" -n "$names" "$mode"

@@ -10,7 +10,7 @@
 #   --runs N         timed runs per tool and corpus (default 7)
 #   --corpora LIST   comma-separated subset of real,full,ligand,single
 #   --rows LIST      comma-separated subset of corpora,format,every,mmcif,
-#                    threads,memory,instructions,detect,bounds,gzip, or all
+#                    threads,memory,instructions,detect,sizes,bounds,archive,gzip, or all
 #                    (default corpora; bench/README.md describes each row)
 #   --baseline BIN   an older ringconf build for the instructions row
 set -euo pipefail
@@ -62,7 +62,7 @@ if [ ! -f "$stamp" ] || [ "$source_dir/bench/make_corpus.py" -nt "$stamp" ]; the
 fi
 
 # The gzip row has a script of its own; the other rows are the runner's.
-[ "$rows" = all ] && rows="corpora,format,every,mmcif,threads,memory,instructions,detect,bounds,gzip"
+[ "$rows" = all ] && rows="corpora,format,every,mmcif,threads,memory,instructions,detect,sizes,bounds,archive,gzip"
 runner_rows=$(echo ",$rows," | sed 's/,gzip,/,/g; s/^,//; s/,$//')
 baseline_args=()
 [ -n "$baseline" ] && baseline_args=(--baseline "$baseline")

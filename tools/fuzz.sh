@@ -8,8 +8,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-30}
 build="$root/build-fuzz"
-targets=(atom_record name_list pdb_run mmcif)
-declare -A max_len=([atom_record]=512 [name_list]=4096 [pdb_run]=16384 [mmcif]=16384)
+targets=(atom_record name_list pdb_run mmcif gzip)
+declare -A max_len=([atom_record]=512 [name_list]=4096 [pdb_run]=16384 [mmcif]=16384 [gzip]=16384)
 # Per input: at most this many seconds and MB of resident memory. An input
 # of a few kilobytes that takes longer or more is a fault (a residue of
 # atoms piled up once made millions of rings), so pdb_run is held tighter
@@ -18,7 +18,8 @@ declare -A max_len=([atom_record]=512 [name_list]=4096 [pdb_run]=16384 [mmcif]=1
 declare -A bounds=([atom_record]="-timeout=10 -rss_limit_mb=2048"
                    [name_list]="-timeout=10 -rss_limit_mb=2048"
                    [pdb_run]="-timeout=3 -rss_limit_mb=768 -malloc_limit_mb=64"
-                   [mmcif]="-timeout=10 -rss_limit_mb=2048")
+                   [mmcif]="-timeout=10 -rss_limit_mb=2048"
+                   [gzip]="-timeout=10 -rss_limit_mb=2048")
 
 jobs=$(nproc 2>/dev/null || echo 2)
 if [ "$jobs" -gt 8 ]; then jobs=8; fi
@@ -32,7 +33,23 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failed=0
 
-# Regression inputs: each file is run once and must pass.
+# Regression inputs: each file is run once and must pass; the readers'
+# targets under each byte-scan body the processor runs.
+bodies=(scalar sse2)
+grep -qw avx2 /proc/cpuinfo && bodies+=(avx2)
+for target in mmcif gzip pdb_run; do
+    regressions="$root/tests/fuzz_regressions/$target"
+    compgen -G "$regressions/*" >/dev/null || continue
+    for body in "${bodies[@]}"; do
+        if RINGCONF_SCAN=$body "$build/fuzz_$target" "$regressions"/* >"$work/$target.$body" 2>&1; then
+            echo "ok   $target: regression inputs replayed with RINGCONF_SCAN=$body"
+        else
+            echo "FAIL $target: a regression input fails with RINGCONF_SCAN=$body" >&2
+            tail -n 40 "$work/$target.$body" >&2
+            failed=1
+        fi
+    done
+done
 for target in "${targets[@]}"; do
     regressions="$root/tests/fuzz_regressions/$target"
     if compgen -G "$regressions/*" >/dev/null; then

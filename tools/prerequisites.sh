@@ -23,6 +23,9 @@ ensure_prerequisites() {
     [ -f /usr/include/gmock/gmock.h ] || missing+=(libgmock-dev)
     [ -f /usr/include/benchmark/benchmark.h ] || missing+=(libbenchmark-dev)
     [ -f /usr/include/zlib.h ] || missing+=(zlib1g-dev)
+    [ -f /usr/include/isa-l/igzip_lib.h ] || missing+=(libisal-dev)
+    # The gzip benchmark row times ISA-L's own inflater.
+    command -v igzip >/dev/null 2>&1 || missing+=(isal)
     # The plot tests check the SVG is well-formed and renders.
     command -v xmllint >/dev/null 2>&1 || missing+=(libxml2-utils)
     command -v rsvg-convert >/dev/null 2>&1 || missing+=(librsvg2-bin)
@@ -54,5 +57,21 @@ ensure_gemmi_prerequisites() {
     [ -f /usr/include/tao/pegtl.hpp ] || missing+=(tao-pegtl-dev)
     command -v gemmi >/dev/null 2>&1 || missing+=(gemmi)
     /usr/bin/python3 -c 'import gemmi' >/dev/null 2>&1 || missing+=(python3-gemmi)
+    install_missing "${missing[@]}"
+}
+
+# The Python package (python/): pybind11, the development files and NumPy
+# of the system's Python 3 to build it; pandas for analyse; pytest for its
+# tests; MDAnalysis and matplotlib for the trajectory example and its test.
+ensure_python_prerequisites() {
+    local missing=()
+    [ -f /usr/include/pybind11/pybind11.h ] || missing+=(pybind11-dev)
+    compgen -G "/usr/include/python3*/Python.h" >/dev/null || missing+=(python3-dev)
+    local module package
+    for module in numpy:python3-numpy pandas:python3-pandas pytest:python3-pytest \
+                  MDAnalysis:python3-mdanalysis matplotlib:python3-matplotlib; do
+        package=${module#*:}
+        /usr/bin/python3 -c "import ${module%%:*}" >/dev/null 2>&1 || missing+=("$package")
+    done
     install_missing "${missing[@]}"
 }

@@ -6,7 +6,6 @@
 #include <limits>
 
 #include "analysers/ring_check.h"
-#include "model/elements.h"
 #include "model/text.h"
 
 namespace {
@@ -433,23 +432,24 @@ void Residue_rings::search(Residue& residue, Ring_finder& finder,
                            std::deque<Ring_result>& rings) {
     mark_shared_names(residue);
     detection_atoms.clear();
+    // An ion alone in its residue: its two-letter name may be an element.
     const bool one_atom = residue.atoms.size() == 1;
+    const std::string_view residue_name = residue.id.residue_name;
     for (const Kept_atom& atom : residue.atoms) {
         const std::string_view name = name_of(atom);
-        const bool alone = one_atom || strip_view(name) == residue.id.residue_name;
-        const Detection_atom& kept = detection_atoms.emplace_back(Detection_atom{
-            name, atom.name_in_pdb_columns, element_of(atom), atom.alt_location, atom.point, alone});
-        if (::element_of(kept.element, kept.name, kept.pdb_name_columns, alone) ==
-            unknown_element) {
-            if (unknown_elements++ == 0) {
-                first_unknown.assign(residue.id.residue_name);
-                first_unknown.push_back(' ');
-                first_unknown.append(strip_view(name));
-            }
-        }
+        const bool alone =
+            one_atom || (residue_name.size() == 2 && strip_view(name) == residue_name);
+        detection_atoms.push_back({name, atom.name_in_pdb_columns, element_of(atom),
+                                   atom.alt_location, atom.point, alone});
     }
     found.clear();
-    finder.find_sizes(detection_atoms.data(), detection_atoms.size(), sizes, found);
+    if (!finder.find_sizes(detection_atoms.data(), detection_atoms.size(), sizes, found)) return;
+    if (finder.unknown_elements() > 0 && unknown_elements == 0) {
+        first_unknown.assign(residue_name);
+        first_unknown.push_back(' ');
+        first_unknown.append(strip_view(detection_atoms[finder.first_unknown_element()].name));
+    }
+    unknown_elements += finder.unknown_elements();
     if (finder.stopped()) {
         Ring_result& ring = rings.emplace_back();
         ring.residue = residue.id;

@@ -27,12 +27,20 @@ bool is_finite(const Point_3D& p) {
     return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
 
-double radius_or_none(const Detection_atom& atom) {
+// The radius, or -1 for an atom that forms no bonds; `unknown` tells
+// whether that is for want of an element.
+double radius_or_none(const Detection_atom& atom, bool& unknown) {
     const int element =
         element_of(atom.element, atom.name, atom.pdb_name_columns, atom.alone_in_residue);
-    if (element == unknown_element || element == hydrogen_element) return -1.0;
+    unknown = element == unknown_element;
+    if (unknown || element == hydrogen_element) return -1.0;
     if (!is_finite(atom.position)) return -1.0;
     return covalent_radius(element);
+}
+
+double radius_or_none(const Detection_atom& atom) {
+    bool unknown = false;
+    return radius_or_none(atom, unknown);
 }
 
 // The rule for two atoms with radii ra and rb (both >= 0). The squared
@@ -121,7 +129,6 @@ bool Ring_finder::find_sizes(const Detection_atom* atoms, std::size_t count, uns
     if (sizes == 0 || (sizes & ~allowed_sizes) != 0) return false;
     if (count >= std::numeric_limits<std::uint32_t>::max()) return false;
     const std::size_t ring_size = static_cast<std::size_t>(__builtin_ctz(sizes));  // the smallest
-    if (count < ring_size) return true;
     steps_ = 0;
     step_limit_ = max_steps(count);
     first_new_ = out.size();
@@ -130,16 +137,19 @@ bool Ring_finder::find_sizes(const Detection_atom* atoms, std::size_t count, uns
     // atoms without bonds would only add conformers of the blank atoms).
     radius_.resize(count);
     bonding_.clear();
+    unknown_count_ = 0;
     std::array<std::uint64_t, 4> seen{};
     for (std::size_t i = 0; i < count; ++i) {
-        const double r = radius_or_none(atoms[i]);
+        bool unknown = false;
+        const double r = radius_or_none(atoms[i], unknown);
         radius_[i] = r;
+        if (unknown && unknown_count_++ == 0) first_unknown_ = i;
         if (r < 0.0) continue;
         bonding_.push_back(static_cast<std::uint32_t>(i));
         const auto code = static_cast<unsigned char>(atoms[i].altloc);
         seen[code >> 6] |= bit(code & 63u);
     }
-    if (bonding_.size() < ring_size) return true;
+    if (count < ring_size || bonding_.size() < ring_size) return true;
     constexpr auto blank = static_cast<unsigned char>(' ');
     seen[blank >> 6] &= ~bit(blank & 63u);
     letters_.clear();
@@ -155,7 +165,7 @@ bool Ring_finder::find_sizes(const Detection_atom* atoms, std::size_t count, uns
         collect_bonds_small();
         const std::uint64_t all = below(small_count_);
         if (letters_.empty()) {
-            search_small_sizes(all, ' ', true, sizes, out);
+            search_small(all, ' ', true, sizes, out);
         } else {
             for (std::size_t k = 0; k < letters_.size(); ++k) {
                 std::uint64_t conformer = all & ~lettered_;
@@ -163,7 +173,7 @@ bool Ring_finder::find_sizes(const Detection_atom* atoms, std::size_t count, uns
                     const unsigned v = lowest(bits);
                     if (atoms[small_index_[v]].altloc == letters_[k]) conformer |= bit(v);
                 }
-                search_small_sizes(conformer, letters_[k], k == 0, sizes, out);
+                search_small(conformer, letters_[k], k == 0, sizes, out);
             }
         }
     } else if (letters_.empty()) {
@@ -285,17 +295,10 @@ void Ring_finder::collect_bonds_small() {
     }
 }
 
-void Ring_finder::search_small_sizes(std::uint64_t conformer, char letter, bool first_conformer,
-                                     unsigned sizes, std::vector<Detected_ring>& out) {
-    for (unsigned rest = sizes; rest != 0 && !stopped_; rest &= rest - 1)
-        search_small(conformer, letter, first_conformer, static_cast<std::size_t>(__builtin_ctz(rest)),
-                     out);
-}
-
 // Strips the vertices with fewer than two bonds, as find_cycle_core does,
 // then grows chordless paths from each vertex left, as extend does.
 void Ring_finder::search_small(std::uint64_t conformer, char letter, bool first_conformer,
-                               std::size_t ring_size, std::vector<Detected_ring>& out) {
+                               unsigned sizes, std::vector<Detected_ring>& out) {
     std::uint64_t core = conformer;
     std::uint64_t pending = 0;
     for (std::uint64_t bits = core; bits != 0; bits &= bits - 1) {
@@ -313,13 +316,17 @@ void Ring_finder::search_small(std::uint64_t conformer, char letter, bool first_
         }
     }
 
-    for (std::uint64_t starts = core; starts != 0 && !stopped_; starts &= starts - 1) {
-        const unsigned start = lowest(starts);
-        allowed_ = core & above(start);
-        // Its ring leaves the start by two neighbours above it.
-        if (at_most_one(near_[start] & allowed_)) continue;
-        path_[0] = start;
-        extend_small(1, bit(start), ring_size, letter, first_conformer, out);
+    // The core holds the cycles of every size.
+    for (unsigned rest = sizes; rest != 0 && !stopped_; rest &= rest - 1) {
+        const auto ring_size = static_cast<std::size_t>(__builtin_ctz(rest));
+        for (std::uint64_t starts = core; starts != 0 && !stopped_; starts &= starts - 1) {
+            const unsigned start = lowest(starts);
+            allowed_ = core & above(start);
+            // Its ring leaves the start by two neighbours above it.
+            if (at_most_one(near_[start] & allowed_)) continue;
+            path_[0] = start;
+            extend_small(1, bit(start), ring_size, letter, first_conformer, out);
+        }
     }
 }
 
@@ -370,7 +377,7 @@ void Ring_finder::search_conformer(const Detection_atom* atoms, char letter, boo
     if (members_.size() <= small_limit) {
         load_small(atoms, members_.data(), members_.size());
         collect_bonds_small();
-        search_small_sizes(below(small_count_), letter, first_conformer, sizes, out);
+        search_small(below(small_count_), letter, first_conformer, sizes, out);
         return;
     }
 

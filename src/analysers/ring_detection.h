@@ -119,6 +119,11 @@ public:
     bool find_sizes(const Detection_atom* atoms, std::size_t count, unsigned sizes,
                     std::vector<Detected_ring>& out);
 
+    // After a call that returned true: how many of its atoms were left out
+    // for want of a known element, and the input index of the first.
+    std::size_t unknown_elements() const { return unknown_count_; }
+    std::size_t first_unknown_element() const { return first_unknown_; }
+
     // Whether the last find stopped at a bound.
     bool stopped() const { return stopped_; }
 
@@ -136,10 +141,9 @@ private:
     // ---- Conformers of up to small_limit atoms (vertices 0..n-1) ----
     void load_small(const Detection_atom* atoms, const std::uint32_t* indices, std::size_t n);
     void collect_bonds_small();
+    // Rings of every size of `sizes` (ring_size_bit of each).
     void search_small(std::uint64_t conformer, char letter, bool first_conformer,
-                      std::size_t ring_size, std::vector<Detected_ring>& out);
-    void search_small_sizes(std::uint64_t conformer, char letter, bool first_conformer,
-                            unsigned sizes, std::vector<Detected_ring>& out);
+                      unsigned sizes, std::vector<Detected_ring>& out);
     void extend_small(std::size_t depth, std::uint64_t path, std::size_t ring_size, char letter,
                       bool first_conformer, std::vector<Detected_ring>& out);
 
@@ -166,6 +170,8 @@ private:
     std::vector<double> radius_;              // per input atom; < 0: forms no bonds
     std::vector<std::uint32_t> bonding_;      // input indices of the atoms that can bond
     std::vector<char> letters_;               // their altloc letters, ascending
+    std::size_t unknown_count_ = 0;           // atoms of unknown element
+    std::size_t first_unknown_ = 0;
 
     // Small conformers, per vertex; one slot more for a sentinel that is
     // far from everything.

@@ -12,6 +12,7 @@
 #include "driver/options.h"
 #include "driver/parallel_run.h"
 #include "driver/signal_watch.h"
+#include "readers/byte_masks.h"
 #include "readers/list_file.h"
 #include "readers/name_list_reader.h"
 #include "report/run_messages.h"
@@ -37,6 +38,12 @@ int Application::run() {
             return 1;
         case Parsed_command_line::Action::run:
             break;
+    }
+    // A scan body forced through the environment that cannot be had stops
+    // the run before any file is read.
+    if (const auto problem = byte_masks::scan_choice_problem()) {
+        err << "ringconf: " << *problem << std::endl;
+        return 1;
     }
     const Options& options = command.options;
     const Analysis_settings& analysis = options.analysis;

@@ -3,8 +3,8 @@
 #include "analysers/classify.h"
 #include "analysers/conformation_descriptor.h"
 #include "analysers/ligand_assignment.h"
-#include "analysers/puckering.h"
 #include "analysers/residue_rings.h"
+#include "analysers/ring_description.h"
 #include "readers/file_kind.h"
 
 namespace {
@@ -22,14 +22,21 @@ Diagnostic record_diagnostic(Record_problem problem, std::uint64_t line) {
 
 }  // namespace
 
-void describe_ring(Ring_type type, Ring_result& ring) {
+void describe_ring(Ring_type type, Order_rule order, Ring_result& ring) {
     ring.conformation = classify_ring(type, ring.points.data());
-    ring.puckering = cremer_pople(ring.points.data(), ring.size);
-    ring.descriptor = conformation_descriptor(ring.puckering, ring.size);
+    std::array<std::string_view, max_ring_size> names;
+    for (std::size_t k = 0; k < ring.size && k < names.size(); ++k) {
+        names[k] = ring_atom_name(ring, k);
+    }
+    const Ring_description d = describe_puckering(ring.points.data(), names.data(), ring.size, order);
+    ring.puckering = d.puckering;
+    ring.descriptor = d.positional_code;
+    ring.convention = d.convention;
     ring.descriptor_class = conformation_of_label(descriptor_class(ring.descriptor));
 }
 
-File_analyser::File_analyser(const Analysis_setup& setup_) : setup(setup_), settings(setup.settings) {
+File_analyser::File_analyser(const Analysis_setup& setup_)
+    : setup(setup_), settings(setup.settings) {
     residue_interest.set_residue_names(*setup.names);
     residue_rows.set_residue_names(*setup.names);
 }
@@ -114,7 +121,7 @@ void File_analyser::read_ligand(File_outcome& outcome) {
     outcome.status = assignment.finish(ring, detail);
     switch (outcome.status) {
         case File_status::ok:
-            describe_ring(settings.ring_type, ring);
+            describe_ring(settings.ring_type, settings.order, ring);
             outcome.rings.push_back(std::move(ring));
             break;
         case File_status::not_recognized:
@@ -166,7 +173,9 @@ void File_analyser::read_every_residue(File_outcome& outcome) {
         return;
     }
     for (Ring_result& ring : outcome.rings) {
-        if (ring.status == Ring_status::ok) describe_ring(rules_for(settings, ring.size), ring);
+        if (ring.status == Ring_status::ok) {
+            describe_ring(rules_for(settings, ring.size), settings.order, ring);
+        }
     }
 }
 

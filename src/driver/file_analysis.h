@@ -18,10 +18,11 @@ struct Analysis_setup {
     const Name_table* names;
 };
 
-// Classifies a ring whose points are filled in: the rules' conformation
-// (by the rules of the ring type, see rules_for), the Cremer-Pople
-// parameters and descriptor.
-void describe_ring(Ring_type type, Ring_result& ring);
+// Classifies a ring whose points and atom names are filled in: the rules'
+// conformation (by the rules of the ring type, see rules_for), the
+// Cremer-Pople parameters and descriptor in the numbering the names call
+// for (unless order is positional).
+void describe_ring(Ring_type type, Order_rule order, Ring_result& ring);
 
 // The outcome of input-list line `line`, too long to be a path.
 File_outcome too_long_line_outcome(const std::string& list_path, std::uint64_t line);

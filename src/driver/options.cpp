@@ -57,6 +57,21 @@ bool parse_method(const char* text, Method& method) {
     return true;
 }
 
+bool parse_order(const char* text, Order_rule& order) {
+    const std::string_view word(text);
+    if (word == "auto") {
+        order = Order_rule::automatic;
+    } else if (word == "positional") {
+        order = Order_rule::positional;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// The value getopt_long gives for --order, which has no short form.
+constexpr int order_code = 256;
+
 // The plot is SVG: its file name ends in .svg, in any letter case.
 bool is_svg_name(const std::string& path) {
     if (path.size() < 4) return false;
@@ -108,6 +123,9 @@ Parsed_command_line parse_command_line(int argc, char** argv) {
         {"plot", required_argument, nullptr, 'p'},
         {"jobs", required_argument, nullptr, 'j'},
         {"detect", no_argument, nullptr, 'd'},
+        // The one option beginning with a letter of the first ones: "o"
+        // abbreviated nothing before it.
+        {"order", required_argument, nullptr, order_code},
         {nullptr, 0, nullptr, 0},
     };
 
@@ -126,7 +144,9 @@ Parsed_command_line parse_command_line(int argc, char** argv) {
                 const bool plain = input_list_given && !new_mode;
                 if (!plain) {
                     options.verbatim_list = false;
-                    for (int word = optind; word < argc; ++word) options.inputs.emplace_back(argv[word]);
+                    for (int word = optind; word < argc; ++word) {
+                        options.inputs.emplace_back(argv[word]);
+                    }
                 }
                 const bool ring_type_needed = !options.analysis.detect;
                 if ((!input_list_given && options.inputs.empty()) ||
@@ -184,6 +204,12 @@ Parsed_command_line parse_command_line(int argc, char** argv) {
                     return failure(std::string("Invalid number of jobs '") + optarg +
                                    "': give a whole number from 1 to " +
                                    std::to_string(max_jobs));
+                }
+                break;
+            case order_code:
+                if (!parse_order(optarg, options.analysis.order)) {
+                    return failure(std::string("Unknown order '") + optarg +
+                                   "': use auto or positional");
                 }
                 break;
             case 'p':

@@ -19,3 +19,8 @@ double dihedral_angle(const Point_3D& p1, const Point_3D& p2, const Point_3D& p3
     const double y = Vector_3D::dot(Vector_3D::cross(n1, n2), axis);
     return to_degrees(std::atan2(y, x));
 }
+
+double torsion_angle(const Point_3D& p1, const Point_3D& p2, const Point_3D& p3,
+                     const Point_3D& p4) {
+    return -dihedral_angle(p1, p2, p3, p4);
+}

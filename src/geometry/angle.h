@@ -12,4 +12,9 @@
 double dihedral_angle(const Point_3D& p1, const Point_3D& p2, const Point_3D& p3,
                       const Point_3D& p4);
 
+// Torsion p1-p2-p3-p4 with the IUPAC sign (positive when, seen along
+// p2 -> p3, the bond to p1 turns clockwise onto the bond to p4), -180 to 180.
+double torsion_angle(const Point_3D& p1, const Point_3D& p2, const Point_3D& p3,
+                     const Point_3D& p4);
+
 #endif

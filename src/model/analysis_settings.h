@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 
+#include "model/ring_convention.h"
 #include "model/ring_type.h"
 
 // What a run analyses: the ring type (or, with detection, every ring size),
@@ -20,6 +21,10 @@ struct Analysis_settings {
     // Rings of residues the name list does not name are found from their
     // atoms (implies every_residue).
     bool detect = false;
+    // Whether carbohydrate and nucleotide rings get their field's numbering
+    // (--order=auto, the default) or every ring is numbered as listed or
+    // found (--order=positional).
+    Order_rule order = Order_rule::automatic;
 };
 
 // The ring types whose rules a run's rings are labelled by, in the order

@@ -10,6 +10,7 @@
 #include "geometry/point_3D.h"
 #include "model/conformation.h"
 #include "model/puckering.h"
+#include "model/ring_convention.h"
 #include "model/residue_id.h"
 
 // The largest ring any ring type has.
@@ -41,14 +42,19 @@ struct Unbonded_atoms {
 // One analysed ring: its points in name-list order, where it comes from,
 // the conformation the rules gave it and its Cremer-Pople description. A
 // whole entry gives tens of thousands, all kept until its report is
-// written: the fields are laid out without padding (about 400 bytes).
+// written: the fields are laid out without padding (about 420 bytes).
 struct Ring_result {
     std::array<Point_3D, max_ring_size> points;
     Residue_id residue;
+    // As written: ring oxygen first for the field numberings (see
+    // convention.numbering), else in position order.
     Puckering puckering{};
-    // The nearest canonical conformation's code ("4C1", "E2", "planar"), a
-    // view of a constant text; empty when the ring's points are degenerate.
+    // The nearest canonical conformation's positional code ("4C1", "E2",
+    // "planar"), a view of a constant text; empty when the ring's points
+    // are degenerate. For the field numberings it is read in the
+    // carbon-first order; convention.code is the code as written.
     std::string_view descriptor;
+    Ring_convention convention;
     // The ring atoms' names (trimmed), in position order, separated by one
     // blank (names hold no whitespace); see ring_atom_name. For atom_twice:
     // the atom name found twice; for missing_atoms: the names the unfilled

@@ -2,6 +2,7 @@
 #define RINGCONF_READERS_GZIP_SOURCE_H
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 // Decodes gzip data read from an open file descriptor, a piece at a time,
@@ -16,6 +17,13 @@
 //
 // The decoder state is kept from file to file, so reading many small files
 // costs no allocation per file.
+//
+// ISA-L's inflate decodes. At a fault it may hold back the last bytes it
+// decoded before it; zlib then decodes the damaged member again from its
+// start (read again from the file) and hands out exactly the bytes the data
+// give up to the fault, so that what a damaged file yields does not depend
+// on the decoder. A member with reserved header flags set is refused, as
+// zlib refuses it.
 class Gzip_source {
 public:
     Gzip_source();
@@ -27,7 +35,7 @@ public:
     static bool has_magic(const char* bytes, std::size_t count);
 
     // Starts decoding the file behind `fd`, whose first `count` bytes have
-    // already been read and are given in `lead`. The descriptor stays owned
+    // already been read from its start and are given in `lead`. The descriptor stays owned
     // by the caller.
     void start(int fd, const char* lead, std::size_t count);
     // Decodes up to `capacity` bytes into `out`; 0 when decoding is over
@@ -37,8 +45,18 @@ public:
     bool damaged() const { return is_damaged; }
 
 private:
-    // Reads more compressed bytes when none are pending; false when none came.
-    bool refill();
+    // Reads the next compressed bytes into the input buffer; 0 when none came.
+    std::size_t read_input();
+    // Decoding with ISA-L, until the end or a fault.
+    std::size_t read_fast(char* out, std::size_t capacity);
+    // Whether the member being decoded has reserved header flags set, which
+    // zlib refuses and ISA-L does not look at; asked once per member.
+    bool reserved_flags();
+    // Hands decoding over to zlib at the start of the damaged member.
+    void start_exact();
+    // Decoding with zlib: the bytes ISA-L handed out of the member dropped.
+    std::size_t read_exact(char* out, std::size_t capacity);
+    std::size_t inflate_exact(char* out, std::size_t capacity);
 
     struct Stream;
     Stream* stream;       // decoder state, made on first use
@@ -47,6 +65,13 @@ private:
     bool is_damaged;
     bool input_done;      // end of file or read error seen on the descriptor
     bool in_member;       // inside a member: the input may not end here
+    bool exact_mode;      // zlib decodes from the damaged member on
+    std::uint64_t input_offset;  // file offset of the input buffer's first byte
+    std::uint64_t read_offset;   // file offset after the last byte read
+    std::uint64_t member_start;  // file offset of the member being decoded
+    std::uint64_t member_out;    // bytes ISA-L handed out of that member
+    std::uint64_t to_drop;       // of those, still to be decoded again by zlib
+    std::uint64_t flags_checked; // 1 + start of the member whose flags were read
     std::vector<char> input;
 };
 

@@ -18,6 +18,7 @@ constexpr std::size_t read_size = 32 * 1024;
 
 Line_reader::Line_reader(std::size_t limit)
     : line_limit(limit > 0 ? limit : 1),
+      portable_scan(byte_masks::chosen_body() == byte_masks::Body::scalar),
       fd(-1),
       at_end(true),
       buffer(),
@@ -115,7 +116,7 @@ bool Line_reader::next_line_scanning(std::string_view& line) {
         const char* const start = buffer.data() + begin;
         const std::size_t pending = end - begin;
         if (pending > scanned) {
-            const char* newline = find_newline(start + scanned, pending - scanned);
+            const char* newline = byte_masks::find_newline(start + scanned, pending - scanned);
             if (newline != nullptr) {
                 const std::size_t length = static_cast<std::size_t>(newline - start);
                 line = std::string_view(start, length < line_limit ? length : line_limit);

@@ -8,10 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
+#include "readers/byte_masks.h"
 #include "readers/gzip_source.h"
 
 // Reads a file line by line through one buffer that is kept from file to
@@ -30,40 +27,6 @@
 // is. When gzip data turn out to be damaged, the complete lines decoded
 // before the fault are handed out and the reading ends as if the file ended
 // there; a line cut by the fault is dropped, and `damaged()` tells.
-// The first newline byte of [p, p + n), or nullptr. Record lines are some
-// 80 bytes long: a short inline scan of 16 bytes a step finds their end
-// sooner than a library call that is set up for long spans.
-inline const char* find_newline(const char* p, std::size_t n) {
-#ifdef __SSE2__
-    const __m128i newline = _mm_set1_epi8('\n');
-    while (n >= 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const int found = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, newline));
-        if (found != 0) return p + __builtin_ctz(static_cast<unsigned>(found));
-        p += 16;
-        n -= 16;
-    }
-#endif
-    return n == 0 ? nullptr : static_cast<const char*>(std::memchr(p, '\n', n));
-}
-
-// Whether [p, p + 80) holds no newline byte: the test for the common
-// record line of 80 bytes, made in one branch.
-inline bool no_newline_in_80(const char* p) {
-#ifdef __SSE2__
-    const __m128i newline = _mm_set1_epi8('\n');
-    const auto at = [&](std::size_t offset) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + offset));
-        return _mm_cmpeq_epi8(bytes, newline);
-    };
-    const __m128i any = _mm_or_si128(
-        _mm_or_si128(_mm_or_si128(at(0), at(16)), _mm_or_si128(at(32), at(48))), at(64));
-    return _mm_movemask_epi8(any) == 0;
-#else
-    return std::memchr(p, '\n', 80) == nullptr;
-#endif
-}
-
 class Line_reader {
 public:
     static constexpr std::size_t default_line_limit = 64 * 1024;
@@ -82,16 +45,16 @@ public:
         // Inline for the common record line: its newline within the next
         // few 16-byte steps of the pending bytes.
         const std::size_t pending = end - begin;
-        if (pending >= inline_scan && line_limit >= inline_scan) {
+        if (!portable_scan && pending >= inline_scan && line_limit >= inline_scan) {
             const char* const start = buffer.data() + begin;
             if (start[record_length] == '\n' && line_limit > record_length &&
-                no_newline_in_80(start)) {
+                byte_masks::sse2_no_newline_in_80(start)) {
                 line = std::string_view(start, record_length);
                 begin += record_length + 1;
                 ++lines;
                 return true;
             }
-            const char* const newline = find_newline(start, inline_scan);
+            const char* const newline = byte_masks::sse2_find_newline(start, inline_scan);
             if (newline != nullptr) {
                 const std::size_t length = static_cast<std::size_t>(newline - start);
                 line = std::string_view(start, length);
@@ -138,6 +101,8 @@ private:
     bool next_long_line(std::string_view& line);
 
     std::size_t line_limit;
+    // The scalar body is chosen: every line is found out of line, with it.
+    bool portable_scan;
     int fd;
     bool at_end;
     std::vector<char> buffer;

@@ -4,13 +4,7 @@
 #include <cstring>
 #include <system_error>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-#if RINGCONF_WIDE_ROW_SCAN
-#include <immintrin.h>
-#endif
-
+#include "readers/byte_masks.h"
 #include "readers/mmcif_start.h"
 
 namespace {
@@ -304,7 +298,8 @@ Mmcif_atom_site_parser::Mmcif_atom_site_parser(bool line_rows, bool wide_scan_)
 
 bool Mmcif_atom_site_parser::processor_has_wide_scan() {
 #if RINGCONF_WIDE_ROW_SCAN
-    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") &&
+    return byte_masks::chosen_body() == byte_masks::Body::avx2 &&
+           __builtin_cpu_supports("popcnt") &&
            __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
 #else
     return false;
@@ -535,28 +530,57 @@ Mmcif_atom_site_parser::Step Mmcif_atom_site_parser::next(Mmcif_atom& atom) {
 
 namespace {
 
+// Whether the line scans of this process take the scalar body of the byte
+// masks; they take the SSE2 one otherwise (code compiled for every x86-64
+// processor: the AVX2 body serves the read-ahead scan, compiled for it).
+bool portable_scan() { return byte_masks::chosen_body() == byte_masks::Body::scalar; }
+
+// The byte masks of bytes [64 * w, 64 * w + 64) of a line of n bytes at b
+// (64 * w < n), read only within the line; the bits past its end are 0.
+__attribute__((always_inline)) inline byte_masks::Masks line_word_masks(const char* b,
+                                                                        std::size_t n,
+                                                                        std::size_t w,
+                                                                        bool portable) {
+    const std::size_t at = 64 * w;
+    char padded[64];
+    const char* block;
+    std::size_t shift = 0;
+    if (n >= 64) {
+        // A word past the line's end is read from its last 64 bytes, the
+        // bytes before the word shifted out.
+        const std::size_t from = at + 64 <= n ? at : n - 64;
+        block = b + from;
+        shift = at - from;
+    } else {
+        std::memcpy(padded, b, n);
+        std::memset(padded + n, 0, 64 - n);
+        block = padded;
+    }
+    byte_masks::Masks m = portable ? byte_masks::scalar_masks(block) : byte_masks::sse2_masks(block);
+    const std::size_t in_word = n - at;
+    const std::uint64_t keep = in_word >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << in_word) - 1;
+    for (std::uint64_t* mask : {&m.newline, &m.space, &m.blank, &m.special, &m.underscore, &m.digit,
+                                &m.point, &m.minus}) {
+        *mask = (*mask >> shift) & keep;
+    }
+    return m;
+}
+
+// The non-blank bits of word w of a line, as line_word_masks.
+inline std::uint64_t non_blank_word(const byte_masks::Masks& m, std::size_t n, std::size_t w) {
+    const std::size_t in_word = n - 64 * w;
+    const std::uint64_t keep = in_word >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << in_word) - 1;
+    return ~m.blank & keep;
+}
+
 // Bit k of words[k / 64] tells whether byte k of `line` is no blank, for a
 // line of at most 64 * word_count bytes; the bits past its end are 0.
 void mark_non_blank(std::string_view line, std::uint64_t* words, std::size_t word_count) {
-    for (std::size_t w = 0; w < word_count; ++w) words[w] = 0;
-    const char* const b = line.data();
+    const bool portable = portable_scan();
     const std::size_t n = line.size();
-    std::size_t i = 0;
-#ifdef __SSE2__
-    const __m128i space = _mm_set1_epi8(' ');
-    const __m128i tab = _mm_set1_epi8('\t');
-    const __m128i cr = _mm_set1_epi8('\r');
-    for (; i + 16 <= n; i += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
-        const __m128i blank = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, space), _mm_cmpeq_epi8(bytes, tab)),
-                                           _mm_cmpeq_epi8(bytes, cr));
-        const std::uint64_t bits =
-            static_cast<std::uint16_t>(~static_cast<unsigned>(_mm_movemask_epi8(blank)));
-        words[i / 64] |= bits << (i % 64);
-    }
-#endif
-    for (; i < n; ++i) {
-        if (!is_blank(b[i])) words[i / 64] |= std::uint64_t{1} << (i % 64);
+    for (std::size_t w = 0; w < word_count; ++w) {
+        words[w] = 64 * w < n ? non_blank_word(line_word_masks(line.data(), n, w, portable), n, w)
+                              : 0;
     }
 }
 
@@ -611,75 +635,18 @@ struct Line_scan {
     bool underscore;
 };
 
-#ifdef __SSE2__
-// Bits of 16 bytes at `p`: non-blank, quote or `#`, `_`.
-inline void scan_16(const char* p, unsigned& non_blank, unsigned& quote_or_hash,
-                    unsigned& underscore) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    // Tab (0x09) and carriage return (0x0d) are the bytes that `| 4` makes
-    // 0x0d; `"` (0x22) and `#` (0x23) those that `| 1` makes 0x23.
-    const __m128i blank = _mm_or_si128(
-        _mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')),
-        _mm_cmpeq_epi8(_mm_or_si128(bytes, _mm_set1_epi8(4)), _mm_set1_epi8('\r')));
-    const __m128i odd = _mm_or_si128(
-        _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\'')),
-        _mm_cmpeq_epi8(_mm_or_si128(bytes, _mm_set1_epi8(1)), _mm_set1_epi8('#')));
-    non_blank = ~static_cast<unsigned>(_mm_movemask_epi8(blank)) & 0xffffu;
-    quote_or_hash = static_cast<unsigned>(_mm_movemask_epi8(odd));
-    underscore = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('_'))));
-}
-#endif
-
 void scan_line(const char* b, std::size_t n, Line_scan& scan) {
+    const bool portable = portable_scan();
     const std::size_t word_count = (n + 63) / 64;
-#ifdef __SSE2__
-    if (n >= 16) {
-        // Chunks of 16 bytes: the last one, when it runs past the line, is
-        // read from the line's last 16 bytes, its bytes before the chunk
-        // shifted out.
-        for (std::size_t w = 0; w < word_count; ++w) {
-            scan.non_blank[w] = 0;
-            scan.quote_or_hash[w] = 0;
-        }
-        unsigned underscore = 0;
-        const std::size_t chunks = (n + 15) / 16;
-        for (std::size_t c = 0; c < chunks; ++c) {
-            const std::size_t at = 16 * c;
-            const std::size_t from = at < n - 16 ? at : n - 16;
-            const unsigned shift = static_cast<unsigned>(at - from);
-            unsigned nb, qh, us;
-            scan_16(b + from, nb, qh, us);
-            scan.non_blank[c / 4] |= std::uint64_t{nb >> shift} << (16 * (c % 4));
-            scan.quote_or_hash[c / 4] |= std::uint64_t{qh >> shift} << (16 * (c % 4));
-            underscore |= us >> shift;
-        }
-        scan.underscore = underscore != 0;
-    } else {
-        // A short line, padded with blanks.
-        char padded[16];
-        std::memset(padded, ' ', sizeof padded);
-        std::memcpy(padded, b, n);
-        unsigned nb, qh, us;
-        scan_16(padded, nb, qh, us);
-        scan.non_blank[0] = nb;
-        scan.quote_or_hash[0] = qh;
-        scan.underscore = us != 0;
-    }
-#else
+    std::uint64_t underscore = 0;
     for (std::size_t w = 0; w < word_count; ++w) {
-        scan.non_blank[w] = 0;
-        scan.quote_or_hash[w] = 0;
+        const byte_masks::Masks m = line_word_masks(b, n, w, portable);
+        scan.non_blank[w] = non_blank_word(m, n, w);
+        scan.quote_or_hash[w] = m.special;
+        underscore |= m.underscore;
     }
-    bool underscore = false;
-    for (std::size_t i = 0; i < n; ++i) {
-        const char ch = b[i];
-        const std::uint64_t bit = std::uint64_t{1} << (i % 64);
-        if (!is_blank(ch)) scan.non_blank[i / 64] |= bit;
-        if (ch == '\'' || ch == '"' || ch == '#') scan.quote_or_hash[i / 64] |= bit;
-        if (ch == '_') underscore = true;
-    }
-    scan.underscore = underscore;
-#endif
+    if (n == 0) scan.non_blank[0] = scan.quote_or_hash[0] = 0;
+    scan.underscore = underscore != 0;
 }
 
 // Where the k-th set bit of a byte is (k from 0), 8 when it has fewer.
@@ -908,43 +875,33 @@ namespace {
 // bytes of its word (the bytes above them need not be 0).
 inline bool are_short_decimals(std::uint64_t x, std::size_t x_size, std::uint64_t y,
                                std::size_t y_size, std::uint64_t z, std::size_t z_size) {
-#ifdef __SSE2__
     if (x_size - 1 >= 8 || y_size - 1 >= 8 || z_size - 1 >= 8) return false;
-    // Per byte of x and y (one vector) and of z: digit, point, minus.
-    unsigned digit[2], point[2], minus[2];
-    const __m128i words[2] = {_mm_set_epi64x(static_cast<long long>(y), static_cast<long long>(x)),
-                              _mm_cvtsi64_si128(static_cast<long long>(z))};
-    for (int v = 0; v < 2; ++v) {
-        const __m128i d = _mm_sub_epi8(words[v], _mm_set1_epi8('0'));
-        digit[v] = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d)));
-        point[v] = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_cmpeq_epi8(words[v], _mm_set1_epi8('.'))));
-        minus[v] = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_cmpeq_epi8(words[v], _mm_set1_epi8('-'))));
-    }
+    // Per byte of x, y and z (8 bytes each): digit, point, minus.
+    char block[64] = {};
+    std::memcpy(block, &x, 8);
+    std::memcpy(block + 8, &y, 8);
+    std::memcpy(block + 16, &z, 8);
+    const byte_masks::Masks m =
+        portable_scan() ? byte_masks::scalar_masks(block) : byte_masks::sse2_masks(block);
+    const auto digit = static_cast<unsigned>(m.digit);
+    const auto point = static_cast<unsigned>(m.point);
+    const auto minus = static_cast<unsigned>(m.minus);
     // Bit k of a value's mask: byte k is in the value.
     const unsigned in_x = (1u << x_size) - 1;
-    const unsigned in_y = (1u << y_size) - 1;
-    const unsigned in_z = (1u << z_size) - 1;
-    const unsigned in_xy = in_x | in_y << 8;
+    const unsigned in_y = ((1u << y_size) - 1) << 8;
+    const unsigned in_z = ((1u << z_size) - 1) << 16;
+    const unsigned in_all = in_x | in_y | in_z;
     // Each byte a digit, a point, or a minus first; the digits and points
     // of each value.
-    const bool bytes_fit = ((digit[0] | point[0] | (minus[0] & 0x101u)) & in_xy) == in_xy &&
-                           ((digit[1] | point[1] | (minus[1] & 1u)) & in_z) == in_z;
-    const unsigned x_points = point[0] & in_x;
-    const unsigned y_points = (point[0] >> 8) & in_y;
-    const unsigned z_points = point[1] & in_z;
+    const bool bytes_fit = ((digit | point | (minus & 0x10101u)) & in_all) == in_all;
+    const unsigned x_points = point & in_x;
+    const unsigned y_points = point & in_y;
+    const unsigned z_points = point & in_z;
     const bool one_point_each = (x_points & (x_points - 1)) == 0 &&
                                 (y_points & (y_points - 1)) == 0 &&
                                 (z_points & (z_points - 1)) == 0;
-    const bool a_digit_each =
-        (digit[0] & in_x) != 0 && (digit[0] & (in_y << 8)) != 0 && (digit[1] & in_z) != 0;
+    const bool a_digit_each = (digit & in_x) != 0 && (digit & in_y) != 0 && (digit & in_z) != 0;
     return bytes_fit & one_point_each & a_digit_each;
-#else
-    return is_short_decimal_word(x, x_size) && is_short_decimal_word(y, y_size) &&
-           is_short_decimal_word(z, z_size);
-#endif
 }
 
 // The trailing zeros of `bits`, 64 for none.
@@ -967,142 +924,87 @@ inline std::uint64_t bits_at(std::uint64_t low, std::uint64_t high, std::size_t 
 
 namespace {
 
+// The decimal classes of the 32 bytes from b[x] on (x + 32 <= readable,
+// the bytes of b readable), from the byte masks of a 64-byte block that
+// holds them: bit k of `digit`, `point`, `minus` for byte x + k being a
+// digit, '.', '-'.
+template <byte_masks::Masks (*scan)(const char*)>
+__attribute__((always_inline)) inline void decimal_classes_from(const char* b, std::size_t x,
+                                                                std::size_t readable,
+                                                                unsigned& digit, unsigned& point,
+                                                                unsigned& minus) {
+    char padded[64];
+    const char* block;
+    std::size_t shift;
+    if (readable >= 64) {
+        const std::size_t from = x + 64 <= readable ? x : readable - 64;
+        block = b + from;
+        shift = x - from;
+    } else {
+        std::memcpy(padded, b, readable);
+        std::memset(padded + readable, 0, 64 - readable);
+        block = padded;
+        shift = x;
+    }
+    const byte_masks::Masks m = scan(block);
+    digit = static_cast<unsigned>(m.digit >> shift);
+    point = static_cast<unsigned>(m.point >> shift);
+    minus = static_cast<unsigned>(m.minus >> shift);
+}
+
 // What pass_over_lines needs of 64 bytes at `p`: bit k of `newline`,
 // `non_blank` and `special` for byte k being a newline; no blank (blanks:
-// space, tab, carriage return, newline); a quote, `#` or `_`. The portable
-// way, and one with the wider registers of processors that have them
-// (pass_over_lines asks the processor); both give the same bits.
-struct Scan_16_bytes {
+// space, tab, carriage return, newline); a quote, `#` or `_`. Per body of
+// the byte masks; all give the same bits.
+template <byte_masks::Masks (*scan)(const char*)>
+__attribute__((always_inline)) inline void line_classes_64(const char* p, std::uint64_t& newline,
+                                                           std::uint64_t& non_blank,
+                                                           std::uint64_t& special) {
+    const byte_masks::Masks m = scan(p);
+    newline = m.newline;
+    non_blank = ~(m.blank | m.newline);
+    special = m.special | m.underscore;
+}
+
+// A body of the byte masks as pass_over_lines uses it, for code compiled
+// for every x86-64 processor: the scalar one (only where it is chosen) and
+// the SSE2 one.
+template <byte_masks::Masks (*scan)(const char*), bool second_always>
+struct Scan_with {
     // Whether the code it runs in has the processor's bit count.
     static constexpr bool has_bit_count = false;
     // Whether a line's second 64 bytes are scanned even when it ends in
     // its first (cheaper than the branch where a scan is a few vector
     // steps; not where it goes byte by byte).
-#ifdef __SSE2__
-    static constexpr bool second_word_always = true;
-#else
-    static constexpr bool second_word_always = false;
-#endif
+    static constexpr bool second_word_always = second_always;
     static void scan_64(const char* p, std::uint64_t& newline, std::uint64_t& non_blank,
                         std::uint64_t& special) {
-#ifdef __SSE2__
-        std::uint64_t lines = 0, blanks = 0, specials = 0;
-        for (unsigned k = 0; k < 4; ++k) {
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
-            const __m128i is_newline = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'));
-            // Tab (0x09) and carriage return (0x0d) are the bytes that `| 4`
-            // makes 0x0d; `"` (0x22) and `#` (0x23) those that `| 1` makes
-            // 0x23.
-            const __m128i is_blank = _mm_or_si128(
-                _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')), is_newline),
-                _mm_cmpeq_epi8(_mm_or_si128(bytes, _mm_set1_epi8(4)), _mm_set1_epi8('\r')));
-            const __m128i is_special = _mm_or_si128(
-                _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\'')),
-                             _mm_cmpeq_epi8(bytes, _mm_set1_epi8('_'))),
-                _mm_cmpeq_epi8(_mm_or_si128(bytes, _mm_set1_epi8(1)), _mm_set1_epi8('#')));
-            const unsigned shift = 16 * k;
-            lines |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(is_newline))} << shift;
-            blanks |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(is_blank))} << shift;
-            specials |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(is_special))}
-                        << shift;
-        }
-        newline = lines;
-        non_blank = ~blanks;
-        special = specials;
-#else
-        newline = non_blank = special = 0;
-        for (unsigned i = 0; i < 64; ++i) {
-            const char ch = p[i];
-            const std::uint64_t bit = std::uint64_t{1} << i;
-            if (ch == '\n') newline |= bit;
-            if (ch != '\n' && !is_blank(ch)) non_blank |= bit;
-            if (ch == '\'' || ch == '"' || ch == '#' || ch == '_') special |= bit;
-        }
-#endif
+        line_classes_64<scan>(p, newline, non_blank, special);
     }
-
-    // Bit k of `digit`, `point`, `minus` for byte k of the 32 at `p` being
-    // a digit, '.', '-'.
-    static void decimal_classes_32(const char* p, unsigned& digit, unsigned& point,
-                                   unsigned& minus) {
-#ifdef __SSE2__
-        digit = point = minus = 0;
-        for (unsigned k = 0; k < 2; ++k) {
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
-            const __m128i d = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
-            const unsigned shift = 16 * k;
-            digit |= static_cast<unsigned>(
-                         _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d)))
-                     << shift;
-            point |=
-                static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('.'))))
-                << shift;
-            minus |=
-                static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('-'))))
-                << shift;
-        }
-#else
-        digit = point = minus = 0;
-        for (unsigned i = 0; i < 32; ++i) {
-            const char ch = p[i];
-            if (ch >= '0' && ch <= '9') digit |= 1u << i;
-            if (ch == '.') point |= 1u << i;
-            if (ch == '-') minus |= 1u << i;
-        }
-#endif
+    static void decimal_classes_32(const char* b, std::size_t x, std::size_t readable,
+                                   unsigned& digit, unsigned& point, unsigned& minus) {
+        decimal_classes_from<scan>(b, x, readable, digit, point, minus);
     }
 };
+using Scan_bytes = Scan_with<byte_masks::scalar_masks, false>;
+using Scan_16_bytes = Scan_with<byte_masks::sse2_masks, true>;
 
 #if RINGCONF_WIDE_ROW_SCAN
+// The AVX2 body, with the processor's bit count.
 struct Scan_32_bytes {
     static constexpr bool has_bit_count = true;
     static constexpr bool second_word_always = true;
     __attribute__((target("avx2"))) static void scan_64(const char* p, std::uint64_t& newline,
                                                         std::uint64_t& non_blank,
                                                         std::uint64_t& special) {
-        // Each set holds at most one byte of each low half-byte: a byte is
-        // in it when the table, looked up by its low half-byte, gives the
-        // byte itself (a byte of 0x80 or more looks up 0). 0x80 stands
-        // where the set has no byte.
-        const __m256i blank_table =
-            _mm256_setr_epi8(' ', -128, -128, -128, -128, -128, -128, -128, -128, '\t', '\n', -128,
-                             -128, '\r', -128, -128, ' ', -128, -128, -128, -128, -128, -128, -128,
-                             -128, '\t', '\n', -128, -128, '\r', -128, -128);
-        const __m256i special_table =
-            _mm256_setr_epi8(-128, -128, '"', '#', -128, -128, -128, '\'', -128, -128, -128, -128,
-                             -128, -128, -128, '_', -128, -128, '"', '#', -128, -128, -128, '\'',
-                             -128, -128, -128, -128, -128, -128, -128, '_');
-        std::uint64_t lines = 0, blanks = 0, specials = 0;
-        for (unsigned k = 0; k < 2; ++k) {
-            const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * k));
-            const __m256i is_newline = _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\n'));
-            const __m256i is_blank =
-                _mm256_cmpeq_epi8(_mm256_shuffle_epi8(blank_table, bytes), bytes);
-            const __m256i is_special =
-                _mm256_cmpeq_epi8(_mm256_shuffle_epi8(special_table, bytes), bytes);
-            const unsigned shift = 32 * k;
-            lines |= std::uint64_t{static_cast<unsigned>(_mm256_movemask_epi8(is_newline))}
-                     << shift;
-            blanks |= std::uint64_t{static_cast<unsigned>(_mm256_movemask_epi8(is_blank))} << shift;
-            specials |= std::uint64_t{static_cast<unsigned>(_mm256_movemask_epi8(is_special))}
-                        << shift;
-        }
-        newline = lines;
-        non_blank = ~blanks;
-        special = specials;
+        line_classes_64<byte_masks::avx2_masks>(p, newline, non_blank, special);
     }
-
-    __attribute__((target("avx2"))) static void decimal_classes_32(const char* p, unsigned& digit,
+    __attribute__((target("avx2"))) static void decimal_classes_32(const char* b, std::size_t x,
+                                                                   std::size_t readable,
+                                                                   unsigned& digit,
                                                                    unsigned& point,
                                                                    unsigned& minus) {
-        const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-        const __m256i d = _mm256_sub_epi8(bytes, _mm256_set1_epi8('0'));
-        digit = static_cast<unsigned>(
-            _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_min_epu8(d, _mm256_set1_epi8(9)), d)));
-        point = static_cast<unsigned>(
-            _mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('.'))));
-        minus = static_cast<unsigned>(
-            _mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('-'))));
+        decimal_classes_from<byte_masks::avx2_masks>(b, x, readable, digit, point, minus);
     }
 };
 #endif
@@ -1202,7 +1104,7 @@ inline Mmcif_atom_site_parser::Line_row_taken Mmcif_atom_site_parser::pass_over_
     if (z + z_size <= 32 && x + 32 <= readable) {
         // The classes of the 32 bytes from x's start on.
         unsigned digit, point, minus;
-        Scan::decimal_classes_32(b + x, digit, point, minus);
+        Scan::decimal_classes_32(b, x, readable, digit, point, minus);
         if (((x_size - 1) | (y_size - 1) | (z_size - 1)) >= 8) return Line_row_taken::no;
         const unsigned in_x = (1u << x_size) - 1;
         const unsigned in_y = ((1u << y_size) - 1) << y;
@@ -1270,47 +1172,27 @@ Mmcif_atom_site_parser::Line_row_taken Mmcif_atom_site_parser::pass_over_quickly
 
     // The non-blank bits of the line's bytes, in two words, and whether a
     // quote, `#` or `_` stands anywhere.
+    const bool portable = portable_scan();
     std::uint64_t non_blank[2] = {0, 0};
     bool special = false;
-#ifdef __SSE2__
-    {
-        __m128i odd = _mm_setzero_si128();
-        const std::size_t chunks = (n + 15) / 16;
-        for (std::size_t c = 0; c < chunks; ++c) {
-            // A chunk past the line's end is read from its last 16 bytes,
-            // the bytes before the chunk shifted out.
-            const std::size_t at = 16 * c;
-            const std::size_t from = at < n - 16 ? at : n - 16;
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + from));
-            const __m128i blank = _mm_or_si128(
-                _mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')),
-                _mm_cmpeq_epi8(_mm_or_si128(bytes, _mm_set1_epi8(4)), _mm_set1_epi8('\r')));
-            const std::uint64_t bits = ~static_cast<unsigned>(_mm_movemask_epi8(blank)) & 0xffffu;
-            non_blank[c / 4] |= (bits >> (at - from)) << (16 * (c % 4));
-            odd = _mm_or_si128(odd,
-                               _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\'')),
-                                                         _mm_cmpeq_epi8(bytes, _mm_set1_epi8('_'))),
-                                            _mm_cmpeq_epi8(_mm_or_si128(bytes, _mm_set1_epi8(1)),
-                                                           _mm_set1_epi8('#'))));
-        }
-        special = _mm_movemask_epi8(odd) != 0;
+    for (std::size_t w = 0; 64 * w < n; ++w) {
+        const byte_masks::Masks m = line_word_masks(b, n, w, portable);
+        non_blank[w] = non_blank_word(m, n, w);
+        special = special || (m.special | m.underscore) != 0;
     }
-#else
-    for (std::size_t i = 0; i < n; ++i) {
-        const char ch = b[i];
-        if (!is_blank(ch)) non_blank[i / 64] |= std::uint64_t{1} << (i % 64);
-        special = special || ch == '\'' || ch == '"' || ch == '#' || ch == '_';
-    }
-#endif
     if (special) return Line_row_taken::no;
 
     const std::uint64_t starts[2] = {non_blank[0] & ~(non_blank[0] << 1),
                                      non_blank[1] & ~((non_blank[1] << 1) | (non_blank[0] >> 63))};
     const Line_row_taken taken =
-        non_blank[1] == 0
-            ? pass_over_row<Scan_16_bytes, false>(b, n, n, non_blank[0], 0, starts[0], 0)
-            : pass_over_row<Scan_16_bytes, true>(b, n, n, non_blank[0], non_blank[1], starts[0],
-                                                 starts[1]);
+        portable ? (non_blank[1] == 0
+                        ? pass_over_row<Scan_bytes, false>(b, n, n, non_blank[0], 0, starts[0], 0)
+                        : pass_over_row<Scan_bytes, true>(b, n, n, non_blank[0], non_blank[1],
+                                                          starts[0], starts[1]))
+                 : (non_blank[1] == 0
+                        ? pass_over_row<Scan_16_bytes, false>(b, n, n, non_blank[0], 0, starts[0], 0)
+                        : pass_over_row<Scan_16_bytes, true>(b, n, n, non_blank[0], non_blank[1],
+                                                             starts[0], starts[1]));
     if (taken != Line_row_taken::passed_over) return Line_row_taken::no;
     pos = n;
     have_line = false;
@@ -1395,6 +1277,9 @@ inline Mmcif_atom_site_parser::Passed_lines Mmcif_atom_site_parser::pass_over_li
 
 Mmcif_atom_site_parser::Passed_lines Mmcif_atom_site_parser::pass_over_lines_portably(
     std::string_view bytes) {
+    if (byte_masks::chosen_body() == byte_masks::Body::scalar) {
+        return pass_over_lines_with<Scan_bytes>(bytes);
+    }
     return pass_over_lines_with<Scan_16_bytes>(bytes);
 }
 

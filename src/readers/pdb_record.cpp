@@ -3,10 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
+#include "readers/byte_masks.h"
 #include "readers/number_parser.h"
 
 namespace {
@@ -93,7 +90,6 @@ inline bool read_coordinate(const char* field, double& value) {
 // minus sign; a digit or point there would continue it.
 inline bool ends_number(char next) { return next == ' ' || next == '-'; }
 
-#ifdef __SSE2__
 // Bit i of each mask tells the class of byte i: a digit; the byte the
 // caller expects there (a blank, or the point of a coordinate); a minus.
 struct Byte_classes {
@@ -101,14 +97,6 @@ struct Byte_classes {
     unsigned expected;
     unsigned minus;
 };
-
-inline Byte_classes classify(__m128i bytes, __m128i expected) {
-    const __m128i offset = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
-    const __m128i digit = _mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8(9)), offset);
-    return {static_cast<unsigned>(_mm_movemask_epi8(digit)),
-            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, expected))),
-            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('-'))))};
-}
 
 // Whether the fields whose leading characters are the bits `lead` of the
 // masks (`expected` meaning a blank there; the bit above each field's lead
@@ -123,43 +111,70 @@ inline bool right_aligned_leads(const Byte_classes& c, unsigned lead, unsigned l
     const unsigned first_taken = blanks + lowest;
     return (blanks & first_taken) == 0 && (c.minus & lead & ~first_taken) == 0;
 }
-#endif
+
+// Whether a record of at least 54 bytes has the shapes nearly every record
+// has, which read_pdb_record reads without a fault, told from the classes
+// of its bytes 0-15, 30-45 and 38-53 (with the given body).
+template <byte_masks::Masks_16 (*scan)(const char*, const char*)>
+__attribute__((always_inline)) inline bool has_common_shape(std::string_view line) {
+    // A blank expected everywhere; among the coordinates, the point at the
+    // fifth byte of each field (columns 35, 43 and 51 from columns 31 and 39).
+    static constexpr char blanks[17] = "                ";
+    static constexpr char blank_point[17] = "    .       .   ";
+    const char* const p = line.data();
+    // The serial (columns 7-11, bits 6-10) as read_fixed_int<5> takes it.
+    const byte_masks::Masks_16 first = scan(p, blanks);
+    const Byte_classes head{first.digit, first.expected, first.minus};
+    const bool serial_ok =
+        (head.digit & (1u << 10)) != 0 && right_aligned_leads(head, 0xFu << 6, 1u << 6);
+    // The coordinates (columns 31-54) as three read_coordinate fields of
+    // eight bytes: bits 8k to 8k+7 of `span` for field k.
+    const byte_masks::Masks_16 x_y = scan(p + 30, blank_point);
+    const byte_masks::Masks_16 y_z = scan(p + 38, blank_point);
+    const Byte_classes span{x_y.digit | (y_z.digit >> 8) << 16,
+                            x_y.expected | (y_z.expected >> 8) << 16,
+                            x_y.minus | (y_z.minus >> 8) << 16};
+    // Per field: digits at 3, 5, 6 and 7, the point at 4; y and z do not
+    // start with a digit, which would continue the number before.
+    const bool span_ok = (span.digit & 0xE8E8E8u) == 0xE8E8E8u &&
+                         (span.expected & 0x101010u) == 0x101010u &&
+                         (span.digit & 0x010100u) == 0 &&
+                         right_aligned_leads(span, 0x070707u, 0x010101u);
+    return serial_ok && span_ok;
+}
+
+__attribute__((noinline)) Record_problem check_by_reading(std::string_view line) {
+    Atom atom;
+    return read_pdb_record(line, atom);
+}
+
+template <byte_masks::Masks_16 (*scan)(const char*, const char*)>
+__attribute__((always_inline)) inline Record_problem check_with(std::string_view line) {
+    const std::size_t length = line.size();
+    if (length <= 52) return Record_problem::too_short;
+    if (length >= 54 && has_common_shape<scan>(line)) return Record_problem::none;
+    return check_by_reading(line);
+}
+
+Record_problem check_sse2(std::string_view line) {
+    return check_with<byte_masks::sse2_masks_16>(line);
+}
+// Out of line: the scalar body is only for a forced choice.
+__attribute__((noinline)) Record_problem check_scalar(std::string_view line) {
+    return check_with<byte_masks::scalar_masks_16>(line);
+}
+
+}  // namespace
+
+namespace {
+
+// The body is the process's, known before the first record is read.
+const bool portable_check = byte_masks::chosen_body() == byte_masks::Body::scalar;
 
 }  // namespace
 
 Record_problem check_pdb_record(std::string_view line) {
-    const std::size_t length = line.size();
-    if (length <= 52) return Record_problem::too_short;
-#ifdef __SSE2__
-    if (length >= 54) {
-        // The serial (columns 7-11, bits 6-10) as read_fixed_int<5> takes it.
-        const char* const p = line.data();
-        const Byte_classes head =
-            classify(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_set1_epi8(' '));
-        const bool serial_ok =
-            (head.digit & (1u << 10)) != 0 && right_aligned_leads(head, 0xFu << 6, 1u << 6);
-        // The coordinates (columns 31-54) as three read_coordinate fields of
-        // eight bytes: bits 8k to 8k+7 of `span` for field k.
-        const __m128i blank_point = _mm_setr_epi8(' ', ' ', ' ', ' ', '.', ' ', ' ', ' ', ' ', ' ',
-                                                  ' ', ' ', '.', ' ', ' ', ' ');
-        const Byte_classes x_y =
-            classify(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 30)), blank_point);
-        const Byte_classes z =
-            classify(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + 46)), blank_point);
-        const Byte_classes span{x_y.digit | (z.digit & 0xFFu) << 16,
-                                x_y.expected | (z.expected & 0xFFu) << 16,
-                                x_y.minus | (z.minus & 0xFFu) << 16};
-        // Per field: digits at 3, 5, 6 and 7, the point at 4; y and z do not
-        // start with a digit, which would continue the number before.
-        const bool span_ok = (span.digit & 0xE8E8E8u) == 0xE8E8E8u &&
-                             (span.expected & 0x101010u) == 0x101010u &&
-                             (span.digit & 0x010100u) == 0 &&
-                             right_aligned_leads(span, 0x070707u, 0x010101u);
-        if (serial_ok && span_ok) return Record_problem::none;
-    }
-#endif
-    Atom atom;
-    return read_pdb_record(line, atom);
+    return portable_check ? check_scalar(line) : check_sse2(line);
 }
 
 Record_problem read_pdb_record(std::string_view line, Atom& atom) {

@@ -65,15 +65,15 @@ bool Structure_reader::open(const std::string& path) {
     return true;
 }
 
-bool Structure_reader::turns_out_mmcif(std::string_view line) {
+void Structure_reader::turns_out_mmcif(std::string_view line) {
     const std::string_view text = strip_view(line);
     const std::uint64_t number = lines.line_count();
     if (text.size() == 5 && (text == "loop_" || text == "LOOP_")) {
         loop_line = number;
-        return false;
+        return;
     }
     constexpr std::string_view tag = "_atom_site.";
-    if (line.size() < tag.size() || line.substr(0, tag.size()) != tag) return false;
+    if (line.size() < tag.size() || line.substr(0, tag.size()) != tag) return;
     mmcif = true;
     parser.reset_inside_block();
     for (std::uint64_t n = 1; n < number; ++n) parser.give_line(std::string_view());
@@ -85,7 +85,6 @@ bool Structure_reader::turns_out_mmcif(std::string_view line) {
     } else {
         parser.give_line(line);
     }
-    return true;
 }
 
 void Structure_reader::start_model(std::string_view line) {

@@ -47,7 +47,7 @@ public:
     // what reading the record's fields ran into; the atom is handed out
     // whatever it is, holding what was read. The atom's views stay valid
     // until the next call.
-    bool next(Atom& atom, Record_problem& problem) {
+    [[gnu::always_inline]] bool next(Atom& atom, Record_problem& problem) {
         if (mmcif) return next_mmcif(atom, problem);
         std::string_view line;
         if (has_pending) {
@@ -57,11 +57,8 @@ public:
         }
         while (lines.next_line(line)) {
             if (take_pdb_line(line, atom, problem)) return true;
-            // mmCIF after all: an `_atom_site.` tag before any atom record.
-            if (!atom_record && !line.empty() && (line[0] == '_' || line[0] == 'l' || line[0] == 'L') &&
-                turns_out_mmcif(line)) {
-                return next_mmcif(atom, problem);
-            }
+            // mmCIF after all (see take_pdb_line).
+            if (mmcif) return next_mmcif(atom, problem);
         }
         return false;
     }
@@ -94,7 +91,9 @@ public:
     void close() { lines.close(); }
 
 private:
-    bool take_pdb_line(std::string_view line, Atom& atom, Record_problem& problem) {
+    // Inlined into next(): it runs once per line of a PDB file.
+    [[gnu::always_inline]] bool take_pdb_line(std::string_view line, Atom& atom,
+                                              Record_problem& problem) {
         if (is_pdb_atom_record(line)) {
             atom_record = true;
             if (interest != nullptr && !interest->may_match(line) &&
@@ -107,14 +106,21 @@ private:
             atom.name_in_pdb_columns = true;
             return true;
         }
-        if (line.size() >= 6 && line.compare(0, 6, "MODEL ") == 0) start_model(line);
+        if (line.size() >= 6 && line.compare(0, 6, "MODEL ") == 0) {
+            start_model(line);
+        } else if (!atom_record && !line.empty() &&
+                   (line[0] == '_' || line[0] == 'l' || line[0] == 'L')) {
+            // An `_atom_site.` tag before any atom record: mmCIF.
+            turns_out_mmcif(line);
+        }
         return false;
     }
     void start_model(std::string_view line);
     // A line of a file read as PDB before its first atom record: notes a
     // `loop_` line, and at an `_atom_site.` tag goes over to mmCIF, the
-    // parser given the lines so far (blank but for that loop_ line).
-    bool turns_out_mmcif(std::string_view line);
+    // parser given a blank line for each line before and then the tag
+    // (after the `loop_` of the line before, if there is one).
+    void turns_out_mmcif(std::string_view line);
     bool next_mmcif(Atom& atom, Record_problem& problem);
 
     Line_reader lines;

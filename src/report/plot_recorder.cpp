@@ -30,17 +30,26 @@ Plot_recorder::Plot_recorder(const Analysis_settings& analysis, const Report_set
             if (c != Conformation::unanalysed) data.labels.emplace_back(conformation_label(c));
         }
     }
+    numberings.resize(panels.size());
 }
 
 void Plot_recorder::add(const std::string& path, const File_outcome& outcome) {
     if (files++ == 0) single_file = path;
     for (const Ring_result& ring : outcome.rings) {
         if (ring.status != Ring_status::ok) continue;
-        report::Puckering_plot_data& data = panels[every_size && ring.size == 6 ? 1 : 0];
+        const std::size_t panel = every_size && ring.size == 6 ? 1 : 0;
+        report::Puckering_plot_data& data = panels[panel];
+        Panel_numbering& numbering = numberings[panel];
         const std::string_view label = conformation_label(reported_class(ring, method));
         std::uint8_t index = 0;
         while (index < data.labels.size() && data.labels[index] != label) ++index;
         data.rings.push_back({ring.puckering.Q, ring.puckering.theta, ring.puckering.phi, index});
+        numbering.code_angles.emplace_back(ring.convention.code_theta, ring.convention.code_phi);
+        const unsigned locant = ring.convention.numbering == Numbering::positional
+                                    ? 0
+                                    : ring.convention.first_locant;
+        if (data.rings.size() == 1) numbering.first_locant = locant;
+        if (locant != numbering.first_locant) numbering.first_locant = 0;
     }
 }
 
@@ -55,6 +64,18 @@ std::optional<std::string> Plot_recorder::write(const std::string& path) {
         input = std::to_string(files) + " files";
     }
     for (report::Puckering_plot_data& data : panels) data.input_list = input;
+    for (std::size_t k = 0; k < panels.size(); ++k) {
+        report::Puckering_plot_data& data = panels[k];
+        const Panel_numbering& numbering = numberings[k];
+        data.first_locant = numbering.first_locant;
+        if (numbering.first_locant != 0) continue;
+        // Rings of another numbering among them: every ring is placed by
+        // the angles its positional code was read from.
+        for (std::size_t r = 0; r < data.rings.size(); ++r) {
+            data.rings[r].theta = numbering.code_angles[r].first;
+            data.rings[r].phi = numbering.code_angles[r].second;
+        }
+    }
     return report::write_file_atomically(
         path, [this](std::ostream& out) { report::write_puckering_svg(out, panels); });
 }

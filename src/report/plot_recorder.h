@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/analysis_settings.h"
@@ -11,9 +12,13 @@
 #include "report/puckering_plot.h"
 #include "report/report.h"
 
-// Keeps the puckering of every analysed ring of a run (32 bytes a ring) for
+// Keeps the puckering of every analysed ring of a run (48 bytes a ring) for
 // the picture written at its end: one picture per reported ring type (the
-// wheel for five-rings, the hemispheres for six-rings).
+// wheel for five-rings, the hemispheres for six-rings). A picture whose
+// rings all have one field numbering (carbohydrate or nucleotide) with one
+// first locant places them by their written angles (ring oxygen first)
+// under codes with locants; any other places every ring by the angles its
+// positional code was read from.
 class Plot_recorder {
 public:
     // `list_name`: the input list's path when the input list is all the
@@ -29,8 +34,19 @@ public:
 
 private:
     Method method;
+    // How the rings of one picture are numbered.
+    struct Panel_numbering {
+        // Each ring's theta and phi of its positional code.
+        std::vector<std::pair<double, double>> code_angles;
+        // The first locant every ring shares so far; 0 once a ring is
+        // positional or has another.
+        unsigned first_locant = 0;
+    };
+
     bool every_size;
+    // The rings with their written angles.
     std::vector<report::Puckering_plot_data> panels;
+    std::vector<Panel_numbering> numberings;
     std::string list_name;
     std::string single_file;
     std::uint64_t files = 0;

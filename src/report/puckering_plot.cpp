@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "analysers/locant_code.h"
 #include "model/conformation_codes.h"
 
 namespace report {
@@ -474,16 +475,34 @@ void draw_sphere_frames(Svg& svg, const Layout& layout) {
     svg.text += "</g>\n";
 }
 
-void draw_sphere_codes(Svg& svg, const Layout& layout) {
+// Draws a canonical point given by its positional code and place (disk 0
+// for theta < 90, 1 for theta > 90) where the plot's numbering puts it.
+// Ring oxygen first is the carbon-first numbering started one atom earlier:
+// theta -> 180 - theta and phi -> phi - 120 (six-rings) or phi2 -> phi2 -
+// 144 (five-rings); the code is written with the locants.
+void draw_numbered_code(Svg& svg, const Layout& layout, const Puckering_plot_data& data,
+                        std::size_t disk, double fraction, double angle,
+                        std::string_view code) {
+    if (data.first_locant == 0) {
+        draw_code(svg, layout.disks[disk], fraction, angle, code);
+        return;
+    }
+    const bool wheel = layout.wheel;
+    const Ring_code written = locant_code(code, wheel ? 5 : 6, data.first_locant);
+    angle = std::fmod(angle + (wheel ? 216.0 : 240.0), 360.0);
+    draw_code(svg, layout.disks[wheel ? disk : 1 - disk], fraction, angle, written.view());
+}
+
+void draw_sphere_codes(Svg& svg, const Layout& layout, const Puckering_plot_data& data) {
     open_codes(svg);
-    draw_code(svg, layout.disks[0], 0.0, 0.0, conformation_codes::north_pole);
-    draw_code(svg, layout.disks[1], 0.0, 0.0, conformation_codes::south_pole);
+    draw_numbered_code(svg, layout, data, 0, 0.0, 0.0, conformation_codes::north_pole);
+    draw_numbered_code(svg, layout, data, 1, 0.0, 0.0, conformation_codes::south_pole);
     for (std::size_t k = 0; k < 12; ++k) {
         const double angle = 30.0 * static_cast<double>(k);
-        draw_code(svg, layout.disks[0], 0.5, angle, conformation_codes::north[k]);
-        draw_code(svg, layout.disks[1], 0.5, angle, conformation_codes::south[k]);
-        draw_code(svg, layout.disks[0], 1.0, angle, conformation_codes::equator[k]);
-        draw_code(svg, layout.disks[1], 1.0, angle, conformation_codes::equator[k]);
+        draw_numbered_code(svg, layout, data, 0, 0.5, angle, conformation_codes::north[k]);
+        draw_numbered_code(svg, layout, data, 1, 0.5, angle, conformation_codes::south[k]);
+        draw_numbered_code(svg, layout, data, 0, 1.0, angle, conformation_codes::equator[k]);
+        draw_numbered_code(svg, layout, data, 1, 1.0, angle, conformation_codes::equator[k]);
     }
     close_codes(svg);
 }
@@ -497,11 +516,11 @@ void draw_wheel_frame(Svg& svg, const Layout& layout) {
               "Q 0 (centre) to " + angstrom(layout.scale_tenths) + " (rim)");
 }
 
-void draw_wheel_codes(Svg& svg, const Layout& layout) {
+void draw_wheel_codes(Svg& svg, const Layout& layout, const Puckering_plot_data& data) {
     open_codes(svg);
     for (std::size_t k = 0; k < conformation_codes::wheel.size(); ++k)
-        draw_code(svg, layout.disks[0], 1.0, 18.0 * static_cast<double>(k),
-                  conformation_codes::wheel[k]);
+        draw_numbered_code(svg, layout, data, 0, 1.0, 18.0 * static_cast<double>(k),
+                           conformation_codes::wheel[k]);
     close_codes(svg);
 }
 
@@ -658,9 +677,9 @@ Panel draw_panel(const Puckering_plot_data& data) {
     else
         draw_dots(body, layout, data.labels.size());
     if (layout.wheel)
-        draw_wheel_codes(body, layout);
+        draw_wheel_codes(body, layout, data);
     else
-        draw_sphere_codes(body, layout);
+        draw_sphere_codes(body, layout, data);
     if (data.rings.empty())
         body.label(layout.width / 2.0, 54.0,
                    "id=\"no-rings\" font-size=\"14\" fill=\"#b00\" text-anchor=\"middle\"",
@@ -705,7 +724,7 @@ void write_puckering_svg(std::ostream& out, const std::vector<Puckering_plot_dat
         write_puckering_svg(out, panels.front());
         return;
     }
-    // The pictures one below the other, each in a frame of its own.
+    // The pictures one below the other, each in a viewport of its own.
     std::vector<Panel> drawn;
     int width = 0;
     long long height = 0;
@@ -725,7 +744,10 @@ void write_puckering_svg(std::ostream& out, const std::vector<Puckering_plot_dat
     open_document(text, width, height, title);
     long long top = 0;
     for (const Panel& panel : drawn) {
-        text += "<svg x=\"0\" y=\"";
+        // A narrower picture stands in the middle.
+        text += "<svg x=\"";
+        append_int(text, (width - panel.width) / 2);
+        text += "\" y=\"";
         append_int(text, top);
         text += "\" width=\"";
         append_int(text, panel.width);

@@ -33,6 +33,12 @@ struct Puckering_plot_data {
     std::string input_list;   // the input, shown in the title: a file's name, "N files"
     std::vector<std::string> labels;  // legend names, in colour order
     std::vector<Plot_ring> rings;
+    // 0: the rings are numbered by position and the canonical points carry
+    // the positional codes. Otherwise every ring is numbered ring oxygen
+    // first (O, C_a, ..., C_b; a carbohydrate or nucleotide ring) and a is
+    // this locant: the canonical points move to where that numbering puts
+    // them and carry the codes written with the locants ("OS2", "B3,O").
+    unsigned first_locant = 0;
 };
 
 // Six-membered rings with Q below this (angstrom) are counted in a note,

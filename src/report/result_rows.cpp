@@ -122,7 +122,7 @@ void append_rows(const std::string& path, const File_outcome& outcome, bool dete
             continue;
         }
         at(row, Column::conformation) = conformation_label(ring.conformation);
-        at(row, Column::descriptor) = ring.descriptor;
+        at(row, Column::descriptor) = ring.convention.code.view();
         at(row, Column::Q) = fixed(ring.puckering.Q, 3);
         at(row, Column::theta) = fixed(ring.puckering.theta, 2);
         at(row, Column::phi) = fixed(ring.puckering.phi, 2, true);
@@ -130,6 +130,10 @@ void append_rows(const std::string& path, const File_outcome& outcome, bool dete
         if (ring.unbonded) at(row, Column::message) = unbonded_text(ring);
         at(row, Column::atoms) = ring.atom_names;
         at(row, Column::class_) = conformation_label(ring.descriptor_class);
+        at(row, Column::numbering) = numbering_name(ring.convention.numbering);
+        at(row, Column::P) = fixed(ring.convention.P, 2, true);
+        at(row, Column::tm) = fixed(ring.convention.tm, 2);
+        at(row, Column::pucker) = pucker_name(ring.convention.pucker);
         write(row);
     }
 }

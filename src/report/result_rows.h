@@ -35,20 +35,29 @@ enum class Column : std::size_t {
     class_,
     // The ring's number of atoms.
     size,
+    // carbohydrate, nucleotide or positional: the order theta, phi and the
+    // descriptor are read in.
+    numbering,
+    // The pseudorotation phase and amplitude of five-membered sugar rings.
+    P,
+    tm,
+    // The sugar pucker of a nucleotide, the pucker of a proline ring.
+    pucker,
 };
-constexpr std::size_t column_count = 18;
+constexpr std::size_t column_count = 22;
 
 // The column names, in order, as the TSV header and the JSON keys give them.
 // This is the one list of the columns; new ones go at the end.
 constexpr std::array<std::string_view, column_count> column_names = {
     "file", "status", "ligand", "chain", "seq", "icode", "altloc", "model",
     "conformation", "descriptor", "Q", "theta", "phi", "max_dev", "message", "atoms",
-    "class", "size"};
+    "class", "size", "numbering", "P", "tm", "pucker"};
 
 // Whether the column holds a number (written unquoted in JSON).
 constexpr bool is_numeric(Column c) {
     return c == Column::seq || c == Column::model || c == Column::Q || c == Column::theta ||
-           c == Column::phi || c == Column::max_dev || c == Column::size;
+           c == Column::phi || c == Column::max_dev || c == Column::size || c == Column::P ||
+           c == Column::tm;
 }
 
 // One row: each field's text, empty where the field has no value.

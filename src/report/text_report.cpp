@@ -93,7 +93,7 @@ void Text_report::add_list_line(const std::string& path, const Ring_result& ring
     piece.append(conformation_label(shown));
     if (settings.method == Method::cremer_pople) {
         piece.push_back(' ');
-        piece.append(ring.descriptor);
+        piece.append(ring.convention.code.view());
     }
     piece.push_back('\n');
 }

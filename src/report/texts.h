@@ -43,10 +43,12 @@ constexpr const char* no_ring = ": no ring found";
 constexpr const char* missing_ring_atoms = "missing ring atoms ";
 constexpr const char* empty_file = "empty file";
 constexpr const char* not_structure_file = "not a PDB or mmCIF file";
-constexpr const char* unknown_elements_after = " atoms of unknown element left out of ring detection (first: ";
+constexpr const char* unknown_elements_after =
+    " atoms of unknown element left out of ring detection (first: ";
 
 // A folder named as input that holds no structure file.
-constexpr const char* no_structure_files = ": no structure files (.pdb, .ent, .cif, .mmcif, plain or .gz) in this folder";
+constexpr const char* no_structure_files =
+    ": no structure files (.pdb, .ent, .cif, .mmcif, plain or .gz) in this folder";
 
 // Command-line errors.
 constexpr const char* single_ring_type = "Single and valid molecule type is required!";

@@ -33,6 +33,14 @@ void write_usage_of_added_options(std::ostream& out) {
     out << "   -p --plot=FILE" << std::endl;
     out << "      also write an SVG picture of the puckering of every ring analysed to FILE"
         << std::endl;
+    out << "   --order=auto|positional" << std::endl;
+    out << "      auto (the default): carbohydrate rings (one ring oxygen, carbons C<a>..C<b>) and "
+           "nucleotide sugars"
+        << std::endl;
+    out << "      (C1'..C4' O4') are numbered from the ring oxygen and their codes written with "
+           "locants (B3,O);"
+        << std::endl;
+    out << "      positional: every ring is numbered as listed or found" << std::endl;
     out << "   -V --version" << std::endl;
     out << "      display the version" << std::endl;
 }

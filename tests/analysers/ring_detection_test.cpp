@@ -557,6 +557,39 @@ TEST(Ring_detection, MacrocycleGivesNoSmallRing) {
 
 // 834 benzenes, 5,004 atoms, on a jittered lattice 6 A apart: the cell grid
 // finds each ring once, with its own atoms.
+// Both sizes in one call: the rings of the two calls of one size, in the
+// order of their common positions, the five-ring first where they agree;
+// the large-residue path (the grid) too.
+TEST(Ring_detection, SeveralSizesInOneSearch) {
+    const unsigned both = ring_size_bit(5) | ring_size_bit(6);
+    const auto merged = [](const std::vector<Detection_atom>& atoms) {
+        std::vector<Detected_ring> rings = find_rings(atoms, 5);
+        const std::vector<Detected_ring> six = find_rings(atoms, 6);
+        rings.insert(rings.end(), six.begin(), six.end());
+        std::sort(rings.begin(), rings.end(), [](const Detected_ring& a, const Detected_ring& b) {
+            for (std::size_t k = 0; k < std::min(a.size, b.size); ++k)
+                if (a.atoms[k] != b.atoms[k]) return a.atoms[k] < b.atoms[k];
+            return a.size != b.size ? a.size < b.size : a.altloc < b.altloc;
+        });
+        return rings;
+    };
+    Ring_finder finder;
+    std::vector<std::vector<Detection_atom>> residues;
+    for (const File_case& c : real_cases())
+        residues.push_back(detection_atoms(read_detection_records(example_path(c.file))));
+    std::vector<Point_3D> lattice = detection_support::benzene_lattice(20);
+    residues.push_back(carbons(lattice));
+    for (const auto& atoms : residues) {
+        std::vector<Detected_ring> rings;
+        ASSERT_TRUE(finder.find_sizes(atoms.data(), atoms.size(), both, rings));
+        EXPECT_EQ(rings, merged(atoms));
+    }
+    std::vector<Detected_ring> rings;
+    for (const unsigned bad : {0u, ring_size_bit(2), ring_size_bit(7), ring_size_bit(6) | 1u})
+        EXPECT_FALSE(finder.find_sizes(residues[0].data(), residues[0].size(), bad, rings));
+    EXPECT_TRUE(rings.empty());
+}
+
 TEST(Ring_detection, LargeResidueOfManyBenzenes) {
     const std::vector<Point_3D> points = detection_support::benzene_lattice(834);
     ASSERT_EQ(points.size(), 5004u);

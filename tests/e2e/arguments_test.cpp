@@ -14,10 +14,10 @@
 #include "support/temp_dir.h"
 
 using testing_support::benzene_pdb;
-using testing_support::run_program;
-using testing_support::run_ringconf;
-using testing_support::Run_result;
 using testing_support::ringconf_binary;
+using testing_support::run_program;
+using testing_support::Run_result;
+using testing_support::run_ringconf;
 using testing_support::source_dir;
 using testing_support::Temp_dir;
 using testing_support::usage_text;
@@ -93,8 +93,10 @@ TEST(Arguments, ThePlainInvocationIgnoresWordsAndKeepsItsLinesVerbatim) {
     const Run_result plain =
         run_ringconf({"--benzene", "-i", crlf, "-n", names, "-l", "-j", "2", one});
     EXPECT_EQ(plain.out, one + "\r: ommited\n: ommited\n  : ommited\n" + one + "\r: ommited\n");
-    EXPECT_EQ(plain.err, "Could not open file " + one + "\r...\nCould not open file ...\n"
-                         "Could not open file   ...\nCould not open file " + one + "\r...\n");
+    EXPECT_EQ(plain.err, "Could not open file " + one +
+                             "\r...\nCould not open file ...\n"
+                             "Could not open file   ...\nCould not open file " +
+                             one + "\r...\n");
 
     // Any option that changes the output: CR LF ends are line ends, blank
     // lines are skipped, and the words are read after the list.
@@ -114,15 +116,16 @@ TEST(Arguments, InputListFromStandardInput) {
     const std::string names = dir.write("names.txt", names_line);
     // The default mode: "-" is standard input, and a list file named "-"
     // is still there as ./-.
-    const Run_result piped = run_program(
-        "/bin/sh", "sh",
-        {"-c", "printf '%s\\n' '" + one + "' | '" + ringconf_binary() + "' --benzene -i - -n '" +
-                   names + "' -l"},
-        "", false);
+    const Run_result piped =
+        run_program("/bin/sh", "sh",
+                    {"-c", "printf '%s\\n' '" + one + "' | '" + ringconf_binary() +
+                               "' --benzene -i - -n '" + names + "' -l"},
+                    "", false);
     EXPECT_EQ(piped.out, "one.pdb: FLAT\n");
     EXPECT_EQ(piped.status, 0);
     dir.write("-", one + "\n");
-    const Run_result named = run_ringconf({"--benzene", "-i", "./-", "-n", names, "-l"}, dir.path());
+    const Run_result named =
+        run_ringconf({"--benzene", "-i", "./-", "-n", names, "-l"}, dir.path());
     EXPECT_EQ(named.out, "one.pdb: FLAT\n");
 }
 

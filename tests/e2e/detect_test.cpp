@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/child_process.h"
+#include "support/fixtures.h"
 #include "support/temp_dir.h"
 
 using testing_support::read_file;
@@ -17,26 +18,13 @@ using testing_support::run_ringconf;
 using testing_support::Run_result;
 using testing_support::source_dir;
 using testing_support::Temp_dir;
+using testing_support::tsv_rows;
 
 namespace {
 
 using Args = std::vector<std::string>;
 using Row = std::vector<std::string>;
 
-std::vector<Row> tsv_rows(const std::string& tsv) {
-    std::vector<Row> rows;
-    std::istringstream in(tsv);
-    std::string line;
-    std::getline(in, line);  // header
-    while (std::getline(in, line)) {
-        Row row;
-        std::istringstream fields(line + "\t");
-        std::string field;
-        while (std::getline(fields, field, '\t')) row.push_back(field);
-        rows.push_back(row);
-    }
-    return rows;
-}
 
 // Columns: 0 file, 1 status, 2 ligand, 8 conformation, 9 descriptor, 10 Q,
 // 15 atoms.
@@ -82,16 +70,27 @@ TEST(Detect, NameListPinsARingAndWaterIsNotSearched) {
         "water.pdb",
         "HETATM    1  O   HOH A 500       9.000   9.000   9.000  1.00  0.00           O\n");
     const std::string list = dir.write("l.txt", nag + "\n" + water + "\n");
-    // The ring listed from the ring oxygen on: the listed numbering wins.
+    // The ring listed from the ring oxygen on: the listed atoms are used;
+    // the sugar's own numbering names the code whatever the list's order,
+    // unless --order=positional makes the listed numbering win.
     const std::string names = dir.write("n.txt", "NAG O5 C1 C2 C3 C4 C5\n");
     const Run_result pinned =
         run_ringconf({"--cyclohexane", "-d", "-n", names, "-i", list, "-f", "tsv"});
     const std::vector<Row> rows = tsv_rows(pinned.out);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0][15], "O5 C1 C2 C3 C4 C5");
-    EXPECT_EQ(rows[0][9], "1C4");  // 4C1 numbered from the oxygen: theta -> 180 - theta
+    EXPECT_EQ(rows[0][9], "4C1");
+    EXPECT_EQ(rows[0][11], "0.76");
+    EXPECT_EQ(rows[0][18], "carbohydrate");
     EXPECT_EQ(rows[1][1], "no_residue");
     EXPECT_EQ(pinned.err, water + ": no residue to search for rings\n");
+    const Run_result listed = run_ringconf(
+        {"--cyclohexane", "-d", "-n", names, "-i", list, "-f", "tsv", "--order=positional"});
+    const std::vector<Row> listed_rows = tsv_rows(listed.out);
+    ASSERT_EQ(listed_rows.size(), 2u);
+    EXPECT_EQ(listed_rows[0][9], "1C4");  // 4C1 numbered from the oxygen: theta -> 180 - theta
+    EXPECT_EQ(listed_rows[0][11], "0.76");
+    EXPECT_EQ(listed_rows[0][18], "positional");
 
     const Run_result found = run_ringconf({"--cyclohexane", "-d", "-i", list, "-l"});
     EXPECT_EQ(found.out,

@@ -18,8 +18,8 @@
 using testing_support::benzene_pdb;
 using testing_support::gunzip;
 using testing_support::read_file;
-using testing_support::run_ringconf;
 using testing_support::Run_result;
+using testing_support::run_ringconf;
 using testing_support::source_dir;
 using testing_support::Temp_dir;
 
@@ -27,21 +27,7 @@ namespace {
 
 using Row = std::vector<std::string>;
 
-// The rows of a TSV table (header left out), each field in turn.
-std::vector<Row> rows_of(const std::string& tsv) {
-    std::vector<Row> rows;
-    std::istringstream in(tsv);
-    std::string line;
-    std::getline(in, line);
-    while (std::getline(in, line)) {
-        Row row;
-        std::istringstream fields(line + "\t");
-        std::string field;
-        while (std::getline(fields, field, '\t')) row.push_back(field);
-        rows.push_back(row);
-    }
-    return rows;
-}
+std::vector<Row> rows_of(const std::string& tsv) { return testing_support::tsv_rows(tsv); }
 
 // Columns: 1 status, 2-7 the residue, 8 conformation, 9 descriptor,
 // 14 message, 15 atoms, 16 class, 17 size.
@@ -91,8 +77,8 @@ TEST(Every_size, IsTheUnionOfTheTwoRingTypesWithTheSameLabels) {
     for (const std::string& entry : entries()) {
         SCOPED_TRACE(entry);
         const Run_result every = run_ringconf({"-d", "-f", "tsv", entry});
-        std::vector<std::string> both = ring_keys(
-            run_ringconf({"-d", "--cyclopentane", "-f", "tsv", entry}).out);
+        std::vector<std::string> both =
+            ring_keys(run_ringconf({"-d", "--cyclopentane", "-f", "tsv", entry}).out);
         const std::vector<std::string> six =
             ring_keys(run_ringconf({"-d", "--cyclohexane", "-f", "tsv", entry}).out);
         both.insert(both.end(), six.begin(), six.end());
@@ -146,16 +132,18 @@ TEST(Every_size, TextSummaryBlocksTsvSizesAndBothPictures) {
     const std::string svg = read_file(plot);
     EXPECT_NE(svg.find("wheel-rim"), std::string::npos);
     EXPECT_NE(svg.find("north-rim"), std::string::npos);
-    EXPECT_NE(svg.find("<title>cyclopentane and cyclohexane: 2 rings from 1tii_TRP_D47.pdb</title>"),
-              std::string::npos);
+    EXPECT_NE(
+        svg.find("<title>cyclopentane and cyclohexane: 2 rings from 1tii_TRP_D47.pdb</title>"),
+        std::string::npos);
 
     const Run_result summary = run_ringconf({"-d", trp, "-f", "tsv", "-s"});
-    EXPECT_EQ(summary.out,
-              "conformation\tcount\tpercent\tsize\n"
-              "ENVELOPE\t0\t0\t5\nFLAT\t1\t100\t5\nTWIST\t0\t0\t5\nUNANALYSED\t0\t0\t5\n"
-              "UNDEFINIED\t0\t0\t5\nTOTAL\t1\t100\t5\n"
-              "BOAT\t0\t0\t6\nCHAIR\t0\t0\t6\nFLAT\t1\t100\t6\nHALF CHAIR\t0\t0\t6\n"
-              "TWISTED BOAT\t0\t0\t6\nUNANALYSED\t0\t0\t6\nUNDEFINIED\t0\t0\t6\nTOTAL\t1\t100\t6\n");
+    EXPECT_EQ(
+        summary.out,
+        "conformation\tcount\tpercent\tsize\n"
+        "ENVELOPE\t0\t0\t5\nFLAT\t1\t100\t5\nTWIST\t0\t0\t5\nUNANALYSED\t0\t0\t5\n"
+        "UNDEFINIED\t0\t0\t5\nTOTAL\t1\t100\t5\n"
+        "BOAT\t0\t0\t6\nCHAIR\t0\t0\t6\nFLAT\t1\t100\t6\nHALF CHAIR\t0\t0\t6\n"
+        "TWISTED BOAT\t0\t0\t6\nUNANALYSED\t0\t0\t6\nUNDEFINIED\t0\t0\t6\nTOTAL\t1\t100\t6\n");
     const Run_result json = run_ringconf({"-d", trp, "-f", "json", "-s"});
     EXPECT_NE(json.out.find("\"ring_type\": [\"cyclopentane\", \"cyclohexane\"]"),
               std::string::npos);
@@ -207,8 +195,7 @@ TEST(Every_size, MessagesNameMissingAtomsAndUnknownElements) {
     const std::string names = dir.write("names.txt", "NAG C1 C2 C3 C4 C5 OX5\n");
     const Run_result listed = run_ringconf({"--cyclohexane", "-e", "-n", names, nag});
     EXPECT_EQ(listed.err, nag + " A/NAG 902: missing ring atoms OX5\n");
-    const Run_result ligand =
-        run_ringconf({"--cyclohexane", "-n", names, nag, "-f", "tsv"});
+    const Run_result ligand = run_ringconf({"--cyclohexane", "-n", names, nag, "-f", "tsv"});
     EXPECT_EQ(rows_of(ligand.out).at(0)[14], "missing ring atoms OX5");
     // The default text report keeps its message.
     const Run_result plain = run_ringconf({"--cyclohexane", "-n", names, nag});
@@ -224,6 +211,23 @@ TEST(Every_size, MessagesNameMissingAtomsAndUnknownElements) {
     EXPECT_EQ(noted.out, "odd.pdb A/BEN 1 [C1 C2 C3 C4 C5 C6]: FLAT\n");
     EXPECT_EQ(noted.err,
               odd + ": 2 atoms of unknown element left out of ring detection (first: BEN XX1)\n");
+}
+
+// The README's first example is what the tool prints.
+TEST(Every_size, ReadmeFirstExample) {
+    const std::string readme = read_file(source_dir() + "/README.md");
+    const std::string command = "$ ../build/ringconf -d entries/1hpv.pdb -l | head -4\n";
+    const std::size_t at = readme.find(command);
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t from = at + command.size();
+    const std::string shown = readme.substr(from, readme.find("```", from) - from);
+    const Run_result run =
+        run_ringconf({"-d", "entries/1hpv.pdb", "-l"}, source_dir() + "/examples");
+    std::string first;
+    std::istringstream lines(run.out);
+    std::string line;
+    for (int k = 0; k < 4 && std::getline(lines, line); ++k) first += line + "\n";
+    EXPECT_EQ(first, shown);
 }
 
 }  // namespace

@@ -92,6 +92,9 @@ TEST(Jobs, EveryModeAndFormatGivesTheOneThreadOutput) {
             expect_same_runs(args);
         }
     }
+    // Every ring size, the list's files and then folders.
+    expect_same_runs({"-d", "-i", list, examples + "entries", examples + "pdb"});
+    expect_same_runs({"-d", "-f", "tsv", "-i", list, examples + "entries"});
 }
 
 // A FIFO is read after every earlier file and before every later one; the

@@ -26,7 +26,7 @@ using Args = std::vector<std::string>;
 
 const char* const header =
     "file\tstatus\tligand\tchain\tseq\ticode\taltloc\tmodel\tconformation\tdescriptor\tQ\t"
-    "theta\tphi\tmax_dev\tmessage\tatoms\tclass\tsize\n";
+    "theta\tphi\tmax_dev\tmessage\tatoms\tclass\tsize\tnumbering\tP\ttm\tpucker\n";
 
 // The cyclohexane examples, run from examples/.
 Run_result run_examples(const Args& extra) {
@@ -40,17 +40,18 @@ TEST(Machine_formats, TsvOfTheCyclohexaneExamples) {
     EXPECT_EQ(r.out,
               std::string(header) +
                   "pdb/4uzh_JVE.pdb\tok\tJVE\tA\t1392\t\t\t1\tHALF CHAIR\t2E\t0.458\t125.28\t"
-                  "240.43\t0.324\t\tC8 N9 C10 C11 C13 C12\tENVELOPE\t6\n"
+                  "240.43\t0.324\t\tC8 N9 C10 C11 C13 C12\tENVELOPE\t6\tpositional\t\t\t\n"
                   "pdb/small02.pdb\tok\t336\t\t3001\t\t\t1\tUNDEFINIED\t4C1\t0.522\t171.12\t"
-                  "34.61\t0.252\t\tC1 N12 C9 C6 C4 C13\tCHAIR\t6\n"
-                  "pdb/7ddo_NAG_A902.pdb\tok\tNAG\tA\t902\t\t\t1\tCHAIR\t4C1\t0.570\t179.24\t"
-                  "118.16\t0.237\t\tC1 C2 C3 C4 C5 O5\tCHAIR\t6\n"
-                  "pdb/7ddo_NAG_C601.pdb\tok\tNAG\tC\t601\t\t\t1\tCHAIR\t4C1\t0.570\t178.21\t"
-                  "109.79\t0.243\t\tC1 C2 C3 C4 C5 O5\tCHAIR\t6\n"
+                  "34.61\t0.252\t\tC1 N12 C9 C6 C4 C13\tCHAIR\t6\tpositional\t\t\t\n"
+                  // The sugar rings numbered from the ring oxygen: 4C1 at theta near 0.
+                  "pdb/7ddo_NAG_A902.pdb\tok\tNAG\tA\t902\t\t\t1\tCHAIR\t4C1\t0.570\t0.76\t"
+                  "358.16\t0.237\t\tC1 C2 C3 C4 C5 O5\tCHAIR\t6\tcarbohydrate\t\t\t\n"
+                  "pdb/7ddo_NAG_C601.pdb\tok\tNAG\tC\t601\t\t\t1\tCHAIR\t4C1\t0.570\t1.79\t"
+                  "349.79\t0.243\t\tC1 C2 C3 C4 C5 O5\tCHAIR\t6\tcarbohydrate\t\t\t\n"
                   "pdb/7cfn_FX0_R401.pdb\tok\tFX0\tR\t401\t\t\t1\tCHAIR\t4C1\t0.575\t173.52\t"
-                  "30.28\t0.266\t\tC10 C03 C01 C02 C04 C09\tCHAIR\t6\n"
+                  "30.28\t0.266\t\tC10 C03 C01 C02 C04 C09\tCHAIR\t6\tpositional\t\t\t\n"
                   "pdb/7ddo_NAG_A902_C601_pair.pdb\tatom_twice\t\t\t\t\t\t\t\t\t\t\t\t\t"
-                  "C1 atom found twice!\t\t\t\n");
+                  "C1 atom found twice!\t\t\t\t\t\t\t\n");
     // Every message on standard error, naming the file.
     EXPECT_EQ(r.err, "pdb/7ddo_NAG_A902_C601_pair.pdb: C1 atom found twice!\n");
     EXPECT_EQ(r.status, 0);
@@ -115,16 +116,17 @@ TEST(Machine_formats, EveryStatusAndEscapedPaths) {
     const Run_result r = run_ringconf({"--benzene", "-i", list, "-n", names, "-f", "tsv"});
     const std::string p = dir.path() + "/";
     const std::string no_ring = "\t\t\t\t\t\t\t\t\t\t\t\t\t";
+    const std::string no_ring_end = "\t\t\t\t\t\t\t\n";
     EXPECT_EQ(r.out, std::string(header) + p + "a\\tb\\\\c.pdb\tok\tBEN\tA\t1\t\t\t1\tFLAT\tplanar\t" +
-                         "0.000\t0.00\t0.00\t0.000\t\tC1 C2 C3 C4 C5 C6\tFLAT\t6\n" +
-                         p + "other.pdb\tnot_recognized" + no_ring + "Ligand not recognized!\t\t\t\n" +
-                         p + "twice.pdb\tatom_twice" + no_ring + "C1 atom found twice!\t\t\t\n" + p +
-                         "bad.pdb\tmissing_atoms" + no_ring + "missing ring atoms C1\t\t\t\n" + p +
+                         "0.000\t0.00\t0.00\t0.000\t\tC1 C2 C3 C4 C5 C6\tFLAT\t6\tpositional\t\t\t\n" +
+                         p + "other.pdb\tnot_recognized" + no_ring + "Ligand not recognized!" + no_ring_end +
+                         p + "twice.pdb\tatom_twice" + no_ring + "C1 atom found twice!" + no_ring_end + p +
+                         "bad.pdb\tmissing_atoms" + no_ring + "missing ring atoms C1" + no_ring_end + p +
                          "cut.pdb.gz\tdamaged" + no_ring +
                          "damaged gzip data, reading stopped after line 0; Not all atoms were "
-                         "found!\t\t\t\n" +
+                         "found!" + no_ring_end +
                          p + "missing.pdb\tcannot_open" + no_ring + "Could not open file " + p +
-                         "missing.pdb...\t\t\t\n");
+                         "missing.pdb..." + no_ring_end);
     EXPECT_EQ(r.err, p + "other.pdb: Ligand not recognized!\n" + p +
                          "twice.pdb: C1 atom found twice!\n" + p +
                          "bad.pdb: Line 1: Error while reading coordinates!\n" + p +

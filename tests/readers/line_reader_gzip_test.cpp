@@ -135,6 +135,8 @@ TEST(Line_reader_gzip, damaged_data_end_after_last_complete_line) {
         {"zero padding after the member", whole + std::string(512, '\0'), 5},
         {"second member cut", whole + whole.substr(0, 12), 5},
         {"bad compression method", with_byte(whole, 2, 7), 0},
+        {"reserved header flag set", with_byte(whole, 3, 0x20), 0},
+        {"second member with a reserved flag", whole + with_byte(whole, 3, 0x40), 5},
         {"magic, then text",
          "\x1f\x8b"
          "ATOM  1 not compressed\nATOM  2\n",

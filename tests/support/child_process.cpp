@@ -176,6 +176,12 @@ std::string added_usage_lines() {
            "for every N\n"
            "   -p --plot=FILE\n"
            "      also write an SVG picture of the puckering of every ring analysed to FILE\n"
+           "   --order=auto|positional\n"
+           "      auto (the default): carbohydrate rings (one ring oxygen, carbons C<a>..C<b>) and "
+           "nucleotide sugars\n"
+           "      (C1'..C4' O4') are numbered from the ring oxygen and their codes written with "
+           "locants (B3,O);\n"
+           "      positional: every ring is numbered as listed or found\n"
            "   -V --version\n"
            "      display the version\n";
 }

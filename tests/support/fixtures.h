@@ -3,7 +3,9 @@
 
 // Small fixtures shared by several test programs.
 
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/child_process.h"
 #include "support/temp_dir.h"
@@ -28,6 +30,22 @@ inline std::string example_names_path(const std::string& ring_type) {
 // The content of that name list.
 inline std::string example_names(const std::string& ring_type) {
     return read_file(example_names_path(ring_type));
+}
+
+// The rows of a TSV table, header left out, each as its fields.
+inline std::vector<std::vector<std::string>> tsv_rows(const std::string& tsv) {
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream in(tsv);
+    std::string line;
+    std::getline(in, line);
+    while (std::getline(in, line)) {
+        std::vector<std::string> row;
+        std::istringstream fields(line + "\t");
+        std::string field;
+        while (std::getline(fields, field, '\t')) row.push_back(field);
+        rows.push_back(row);
+    }
+    return rows;
 }
 
 }  // namespace testing_support

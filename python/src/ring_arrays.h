@@ -1,0 +1,68 @@
+#ifndef RINGCONF_PYTHON_RING_ARRAYS_H
+#define RINGCONF_PYTHON_RING_ARRAYS_H
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/ring_type.h"
+
+// The analysis of arrays of rings for the Python package: `count` rings of
+// `size` points (5 or 6) each, in ring order, as count x size x 3 doubles
+// (x, y, z of every point, C order). Plain loops over the core's own
+// functions; no Python objects, so they run without the interpreter lock.
+
+// The codes of a run's rings as small numbers: index k stands for texts[k].
+// Index 0 is the empty text (no code). The table keeps its own copies.
+class Code_table {
+public:
+    Code_table() : texts{std::string()} {}
+    // The index of a code, added at its first use.
+    std::uint8_t index_of(std::string_view code);
+    const std::vector<std::string>& all() const { return texts; }
+
+private:
+    std::vector<std::string> texts;
+    // The index found last: rings in a row mostly share their code.
+    std::uint8_t last = 0;
+};
+
+// Where the results of ring k go: element k of each array.
+struct Puckering_columns {
+    double* Q;
+    double* theta;
+    double* phi;
+    double* max_dev;
+    // Indices into the code table.
+    std::uint8_t* descriptor;
+    // The descriptor's class, as a Conformation value; unanalysed for a ring
+    // with a coordinate that is NaN or infinite.
+    std::uint8_t* descriptor_class;
+};
+
+// Cremer-Pople parameters, code and class of every ring, in the order the
+// points are given (positional numbering).
+void puckering_of_rings(const double* coordinates, std::size_t count, std::size_t size,
+                        const Puckering_columns& columns, Code_table& codes);
+
+// The code points of a UTF-8 text (the texts of this program are valid
+// UTF-8; a stray byte stands for itself).
+std::vector<std::uint32_t> code_points_of(std::string_view text);
+
+// Writes texts[index[k]] for k in [0, count) into a numpy array of
+// fixed-width texts: `width` UCS-4 code points per element, padded with
+// zeros. `texts` holds each text's code points (code_points_of), none
+// longer than `width`.
+void write_texts(const std::uint8_t* index, std::size_t count,
+                 const std::vector<std::vector<std::uint32_t>>& texts, std::size_t width,
+                 std::uint32_t* out);
+
+// The conformation the ring type's rules give each ring (ring_size(type)
+// points), as a Conformation value; unanalysed for a ring with a
+// coordinate that is NaN or infinite.
+void classify_rings(const double* coordinates, std::size_t count, Ring_type type,
+                    std::uint8_t* conformations);
+
+#endif

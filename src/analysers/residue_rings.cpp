@@ -43,7 +43,7 @@ std::uint64_t name_key(std::string_view name) {
     const std::size_t length = end - begin;
     if (length > 6) return 0;
     std::uint64_t bytes = 0;
-    std::memcpy(&bytes, name.data() + begin, length);
+    if (length > 0) std::memcpy(&bytes, name.data() + begin, length);
     return bytes | std::uint64_t{length} << 56 | std::uint64_t{1} << 63;
 }
 

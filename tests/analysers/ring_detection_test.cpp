@@ -574,7 +574,8 @@ TEST(Ring_detection, SeveralSizesInOneSearch) {
         return rings;
     };
     Ring_finder finder;
-    // The records stay alive: the atoms' names are views of them.
+    // The atoms' names are views of their records, which must outlive them
+    // (moving a vector of records keeps their storage).
     std::vector<std::vector<Detection_record>> records;
     std::vector<std::vector<Detection_atom>> residues;
     for (const File_case& c : real_cases()) {

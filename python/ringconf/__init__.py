@@ -79,9 +79,18 @@ def puckering(coords, order=None):
     version: None (positional) is the only value accepted.
     """
     flat, lead = _ring_array(coords)
+    size = flat.shape[1]
     if order is not None:
-        raise NotImplementedError("order: only positional numbering (order=None) is available")
-    return {name: values.reshape(lead) for name, values in _core.puckering(flat).items()}
+        if isinstance(order, str) or len(order) != size or \
+                not all(isinstance(name, str) and name and name == name.strip() for name in order):
+            raise ValueError(f"order must be the {size} ring atom names in ring order, "
+                             f"got {order!r}")
+        order = list(order)
+    result = _core.puckering(flat, order)
+    numbering = result.pop("numbering")
+    result = {name: values.reshape(lead) for name, values in result.items()}
+    result["numbering"] = np.full(lead, numbering)
+    return result
 
 
 def classify(coords, ring):
@@ -225,10 +234,8 @@ def analyse(inputs, ring=None, names=None, every_residue=False, detect=False,
     """
     if ring is not None and ring not in RING_TYPES:
         raise ValueError(f"Unknown ring type {ring!r}: use " + ", ".join(RING_TYPES))
-    if order != "auto":
-        raise ValueError(f"Unknown order '{order}': only auto is available in this version")
     paths = _paths(inputs)
-    arguments = ["--format=tsv", f"--method={method}"]
+    arguments = ["--format=tsv", f"--method={method}", f"--order={order}"]
     if ring is not None:
         arguments.append(f"--{ring}")
     if every_residue:

@@ -574,9 +574,14 @@ TEST(Ring_detection, SeveralSizesInOneSearch) {
         return rings;
     };
     Ring_finder finder;
+    // The atoms' names are views of their records, which must outlive them
+    // (moving a vector of records keeps their storage).
+    std::vector<std::vector<Detection_record>> records;
     std::vector<std::vector<Detection_atom>> residues;
-    for (const File_case& c : real_cases())
-        residues.push_back(detection_atoms(read_detection_records(example_path(c.file))));
+    for (const File_case& c : real_cases()) {
+        records.push_back(read_detection_records(example_path(c.file)));
+        residues.push_back(detection_atoms(records.back()));
+    }
     std::vector<Point_3D> lattice = detection_support::benzene_lattice(20);
     residues.push_back(carbons(lattice));
     for (const auto& atoms : residues) {

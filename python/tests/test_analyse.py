@@ -252,7 +252,7 @@ def test_an_interrupt_during_a_run_is_pythons_keyboardinterrupt(tmp_path):
     script.write_text(f"""
 import warnings, ringconf
 warnings.simplefilter("ignore")
-inputs = [{os.fspath(EXAMPLES / "entries" / "2XHE.pdb.gz")!r}] * 1000
+inputs = [{os.fspath(EXAMPLES / "entries" / "2XHE.pdb.gz")!r}] * 400
 print("running", flush=True)
 try:
     table = ringconf.analyse(inputs, detect=True, jobs=1)
@@ -263,7 +263,7 @@ except KeyboardInterrupt:
     child = subprocess.Popen([sys.executable, str(script)], stdout=subprocess.PIPE,
                              stderr=subprocess.PIPE, text=True)
     assert child.stdout.readline() == "running\n"
-    time.sleep(0.3)  # the run is under way: it takes a few seconds
+    time.sleep(0.2)  # the run is under way: it takes about a second or more
     child.send_signal(signal.SIGINT)
     out, err = child.communicate(timeout=300)
     assert child.returncode == 0, (child.returncode, err)

@@ -60,7 +60,7 @@ def puckering(coords, order=None):
     "O4'"]), to number each ring as its field does, like the program's
     --order=auto.
 
-    Returns a dict of arrays of shape (...):
+    Returns a dict of arrays of shape (...), and the numbering (a str):
       Q        total puckering amplitude (Angstrom)
       theta    polar angle in [0, 180] (degrees; NaN for five-rings)
       phi      phase angle in [0, 360) (degrees; phi2 for five-rings)
@@ -72,7 +72,8 @@ def puckering(coords, order=None):
       P, tm    (five-rings only) Altona-Sundaralingam pseudorotation phase
                and amplitude (degrees) of furanose and nucleotide rings
                named by order; NaN for other rings
-      numbering  "positional", "carbohydrate" or "nucleotide"
+      numbering  "positional", "carbohydrate" or "nucleotide": how the
+               names number every ring of the array (one str)
       pucker   "C3'-endo", "C2'-endo", ... (nucleotides), "C\u03b3-endo" /
                "C\u03b3-exo" (proline rings N CA CB CG CD), "planar"; ""
 
@@ -99,7 +100,7 @@ def puckering(coords, order=None):
     result = _core.puckering(flat, order)
     numbering = result.pop("numbering")
     result = {name: values.reshape(lead) for name, values in result.items()}
-    result["numbering"] = np.full(lead, numbering)
+    result["numbering"] = numbering
     return result
 
 

@@ -128,7 +128,7 @@ py::dict puckering(const Coordinates& coordinates,
         std::vector<std::vector<std::uint8_t>> renumbered(parts);
         for (std::size_t part = 0; part < parts; ++part) {
             for (const std::string_view code : part_codes[part].all()) {
-                renumbered[part].push_back(codes.index_of(code));
+                renumbered[part].push_back(codes.index_of_text(code));
             }
         }
         code_texts = texts_of(codes.all());

@@ -27,17 +27,23 @@ bool load_ring(const double* coordinates, std::size_t size, std::array<Point_3D,
 
 }  // namespace
 
-std::uint8_t Code_table::index_of(std::string_view code) {
-    if (texts[last] == code) return last;
-    for (std::size_t k = 0; k < texts.size(); ++k) {
-        if (texts[k] == code) {
-            last = static_cast<std::uint8_t>(k);
-            return last;
-        }
+std::uint8_t Code_table::index_of(std::string_view key, std::string_view written) {
+    if (written.empty()) return 0;
+    for (std::size_t k = 1; k < keys.size(); ++k) {
+        if (keys[k] == key.data()) return static_cast<std::uint8_t>(k);
     }
-    texts.emplace_back(code);
-    last = static_cast<std::uint8_t>(texts.size() - 1);
-    return last;
+    const std::uint8_t index = index_of_text(written);
+    keys[index] = key.data();
+    return index;
+}
+
+std::uint8_t Code_table::index_of_text(std::string_view written) {
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        if (texts[k] == written) return static_cast<std::uint8_t>(k);
+    }
+    texts.emplace_back(written);
+    keys.push_back(nullptr);
+    return static_cast<std::uint8_t>(texts.size() - 1);
 }
 
 void puckering_of_rings(const double* coordinates, std::size_t count, std::size_t size,
@@ -58,7 +64,7 @@ void puckering_of_rings(const double* coordinates, std::size_t count, std::size_
         columns.max_dev[k] = d.puckering.max_dev;
         columns.P[k] = d.convention.P;
         columns.tm[k] = d.convention.tm;
-        const std::uint8_t code = codes.index_of(d.convention.code.view());
+        const std::uint8_t code = codes.index_of(d.positional_code, d.convention.code.view());
         columns.descriptor[k] = code;
         if (code >= class_of_code.size()) {
             class_of_code.resize(code + 1u, static_cast<std::uint8_t>(Conformation::undefined));

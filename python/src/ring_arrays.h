@@ -18,15 +18,19 @@
 // Index 0 is the empty text (no code). The table keeps its own copies.
 class Code_table {
 public:
-    Code_table() : texts{std::string()} {}
-    // The index of a code, added at its first use.
-    std::uint8_t index_of(std::string_view code);
+    Code_table() : texts{std::string()}, keys{nullptr} {}
+    // The index of the code `written`, added at its first use. `key` is
+    // the positional code it is written from, a view of a constant text
+    // (conformation_descriptor): within one numbering each positional code
+    // is written one way, so rings are told apart by the key's address.
+    std::uint8_t index_of(std::string_view key, std::string_view written);
+    // The index of the code, found by its text.
+    std::uint8_t index_of_text(std::string_view written);
     const std::vector<std::string>& all() const { return texts; }
 
 private:
     std::vector<std::string> texts;
-    // The index found last: rings in a row mostly share their code.
-    std::uint8_t last = 0;
+    std::vector<const char*> keys;
 };
 
 // Where the results of ring k go: element k of each array.

@@ -95,8 +95,9 @@ def test_puckering_and_classify_equal_the_program(cli, tmp_path, size, kind, nam
     for name, form in formats.items():
         texts = ["" if np.isnan(v) else form.format(v) for v in result[name]]
         assert texts == column[name], name
-    for name in ("descriptor", "class", "numbering", "pucker"):
+    for name in ("descriptor", "class", "pucker"):
         assert list(result[name]) == column[name], name
+    assert set(column["numbering"]) == {result["numbering"]}
     assert list(ringconf.classify(rings, ring_type)) == column["conformation"]
     if kind == "canonical":
         assert "planar" in column["descriptor"] and len(set(column["descriptor"])) == len(rings)
@@ -134,6 +135,7 @@ def test_leading_shape_is_kept_and_the_layout_does_not_matter():
     rings = random_rings(2 * 3 * 4, 6).reshape(2, 3, 4, 6, 3)
     flat = ringconf.puckering(rings.reshape(-1, 6, 3))
     shaped = ringconf.puckering(rings)
+    assert shaped.pop("numbering") == flat.pop("numbering") == "positional"
     for name, values in shaped.items():
         assert values.shape == (2, 3, 4), name
         np.testing.assert_array_equal(values.ravel(), flat[name], err_msg=name)

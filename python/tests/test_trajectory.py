@@ -45,6 +45,7 @@ def test_every_frame_of_every_ring_equals_the_programs_row(cli, tmp_path, order)
     for kind, names in trajectory_puckering.RINGS.items():
         chosen = kinds == kind
         part = ringconf.puckering(coords[:, chosen], order=names if order == "auto" else None)
+        part["numbering"] = np.full(coords[:, chosen].shape[:2], part["numbering"])
         for key, values in part.items():
             result.setdefault(key, np.empty(coords.shape[:2], dtype=values.dtype))
             if result[key].dtype != values.dtype:

@@ -18,6 +18,35 @@ char alt_letter(std::string_view alt) {
     return letter.empty() ? ' ' : letter.front();
 }
 
+// The trimmed name as one word: its bytes, its length and the top bit; 0
+// for a name of more than six bytes.
+std::uint64_t name_key(std::string_view name) {
+    if (name.size() == 4) {
+        // PDB's name columns: the bytes as one word, blanks shifted out.
+        std::uint32_t word;
+        std::memcpy(&word, name.data(), 4);
+        std::size_t length = 4;
+        while (length > 0 && is_c_space(static_cast<char>(word & 0xFF))) {
+            word >>= 8;
+            --length;
+        }
+        while (length > 0 && is_c_space(static_cast<char>(word >> (8 * (length - 1)) & 0xFF))) {
+            word &= (std::uint32_t{1} << (8 * (length - 1))) - 1;
+            --length;
+        }
+        return std::uint64_t{word} | std::uint64_t{length} << 56 | std::uint64_t{1} << 63;
+    }
+    std::size_t begin = 0;
+    std::size_t end = name.size();
+    while (begin < end && is_c_space(name[begin])) ++begin;
+    while (end > begin && is_c_space(name[end - 1])) --end;
+    const std::size_t length = end - begin;
+    if (length > 6) return 0;
+    std::uint64_t bytes = 0;
+    if (length > 0) std::memcpy(&bytes, name.data() + begin, length);
+    return bytes | std::uint64_t{length} << 56 | std::uint64_t{1} << 63;
+}
+
 // Water is never searched for rings.
 bool is_water(std::string_view residue) {
     return residue == "HOH" || residue == "WAT" || residue == "DOD";
@@ -156,6 +185,7 @@ void Residue_rings::keep(Residue& residue, const Atom& atom, std::uint8_t positi
     kept.alt_location = alt_letter(atom.alt_location);
     kept.name_in_pdb_columns = atom.name_in_pdb_columns;
     kept.twice = false;
+    kept.name_key = name_key(name);
     char* const inline_text = kept.inline_text.data();
     if (name.size() == 4 && element.size() == 2) {
         // PDB's fields.
@@ -199,25 +229,25 @@ std::string_view position_key(std::uint8_t position) {
 
 }  // namespace
 
-bool Residue_rings::may_repeat(const Residue& residue, bool by_letter) const {
-    constexpr std::size_t slots = 128;
-    if (residue.atoms.size() > slots / 2) return true;
-    // Each name (and letter) as one word, in a small open-addressing set.
-    std::array<std::uint64_t, slots> seen{};
+bool Residue_rings::may_repeat(const Residue& residue, bool by_letter) {
+    // Each name (and letter) as one word, in an open-addressing set of at
+    // least twice as many slots as atoms.
+    const std::size_t count = residue.atoms.size();
+    if (count > 4096) return true;
+    unsigned shift = 60;
+    while ((std::size_t{1} << (64 - shift)) < 2 * count) --shift;
+    const std::size_t mask = (std::size_t{1} << (64 - shift)) - 1;
+    name_slots.assign(mask + 1, 0);
     for (const Kept_atom& atom : residue.atoms) {
-        const std::string_view name = strip_view(name_of(atom));
-        if (name.size() > 6) return true;
-        std::uint64_t key = std::uint64_t{1} << 63 | std::uint64_t{name.size()} << 56;
-        for (std::size_t i = 0; i < name.size(); ++i) {
-            key |= std::uint64_t{static_cast<unsigned char>(name[i])} << (8 * i);
-        }
+        std::uint64_t key = atom.name_key;
+        if (key == 0) return true;
         if (by_letter) key |= std::uint64_t{static_cast<unsigned char>(atom.alt_location)} << 48;
-        std::size_t slot = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 57);
-        while (seen[slot] != 0) {
-            if (seen[slot] == key) return true;
-            slot = (slot + 1) % slots;
+        std::size_t slot = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> shift);
+        while (name_slots[slot] != 0) {
+            if (name_slots[slot] == key) return true;
+            slot = (slot + 1) & mask;
         }
-        seen[slot] = key;
+        name_slots[slot] = key;
     }
     return false;
 }
@@ -271,9 +301,36 @@ void Residue_rings::drop_repeats(Residue& residue) {
         std::numeric_limits<std::uint32_t>::max() / 2, std::max<std::size_t>(16, residue.atoms.size())) * 2);
 }
 
+bool Residue_rings::blank_name_shared(const Residue& residue) {
+    // The names of the atoms without a letter, then the lettered atoms
+    // looked up among them.
+    const std::size_t count = residue.atoms.size();
+    unsigned shift = 60;
+    while ((std::size_t{1} << (64 - shift)) < 2 * count) --shift;
+    const std::size_t mask = (std::size_t{1} << (64 - shift)) - 1;
+    name_slots.assign(mask + 1, 0);
+    const auto slot_of = [&](std::uint64_t key) {
+        std::size_t slot = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> shift);
+        while (name_slots[slot] != 0 && name_slots[slot] != key) slot = (slot + 1) & mask;
+        return slot;
+    };
+    for (const Kept_atom& atom : residue.atoms) {
+        if (atom.name_key == 0) return true;
+        if (atom.alt_location == ' ') name_slots[slot_of(atom.name_key)] = atom.name_key;
+    }
+    for (const Kept_atom& atom : residue.atoms) {
+        if (atom.alt_location != ' ' && name_slots[slot_of(atom.name_key)] != 0) return true;
+    }
+    return false;
+}
+
 void Residue_rings::mark_shared_names(Residue& residue) {
-    // Nearly every residue: no name twice at all.
-    if (!may_repeat(residue, false)) return;
+    // Nearly every residue: no name twice in a conformer (alternate
+    // locations of one atom share its name, but no conformer).
+    if (residue.atoms.size() <= 4096 && !may_repeat(residue, true) &&
+        !blank_name_shared(residue)) {
+        return;
+    }
     drop_repeats(residue);
     // Atoms of different letters never share a conformer; an atom without
     // a letter shares every one.

@@ -76,6 +76,9 @@ private:
     // in the shared text from the offset that `inline_text` then holds.
     struct Kept_atom {
         Point_3D point;
+        // The trimmed name as one word (its bytes and length), for telling
+        // names apart at once; 0 for a name of more than six bytes.
+        std::uint64_t name_key;
         std::array<char, 8> inline_text;
         bool in_shared_text;
         std::uint8_t name_length;
@@ -97,7 +100,7 @@ private:
         std::uint32_t key_at = 0;
         std::uint32_t key_length = 0;
         // The atom count at which its atoms given again are next let go.
-        std::uint32_t next_check = 16;
+        std::uint32_t next_check = 64;
     };
 
     // The residue of the record, registered on its first record; null when
@@ -118,7 +121,10 @@ private:
     // Whether two atoms of a searched residue may share a name (and, with
     // `by_letter`, a letter): false only when none do; exact for the
     // residues of a few dozen atoms with short names that nearly all are.
-    bool may_repeat(const Residue& residue, bool by_letter) const;
+    bool may_repeat(const Residue& residue, bool by_letter);
+    // Whether an atom without a letter shares its name with a lettered one
+    // (or a name is too long to tell at once).
+    bool blank_name_shared(const Residue& residue);
     // Marks every atom of a searched residue that shares its name with
     // another atom of one of its conformers.
     void mark_shared_names(Residue& residue);    void assemble(const Residue& residue, std::deque<Ring_result>& rings);
@@ -172,6 +178,7 @@ private:
     std::vector<Atom_key> by_name;
     std::vector<Kept_atom> compacted;
     std::vector<bool> dropped;
+    std::vector<std::uint64_t> name_slots;
     std::vector<Detection_atom> detection_atoms;
     std::vector<Detected_ring> found;
 };

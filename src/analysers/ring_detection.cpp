@@ -335,7 +335,7 @@ void Ring_finder::search_small(std::uint64_t conformer, char letter, bool first_
 void Ring_finder::extend_small(std::size_t depth, std::uint64_t path, std::size_t ring_size,
                                char letter, bool first_conformer,
                                std::vector<Detected_ring>& out) {
-    if (!step(out)) return;
+    if (!step()) return;
     const unsigned start = path_[0];
     const unsigned last = path_[depth - 1];
     const bool closing = depth + 1 == ring_size;
@@ -361,7 +361,7 @@ void Ring_finder::extend_small(std::size_t depth, std::uint64_t path, std::size_
         else if (!first_conformer)
             continue;  // already reported from the first conformer
         for (std::size_t k = 0; k < ring_size; ++k) ring.atoms[k] = small_index_[path_[k]];
-        out.push_back(ring);
+        add_ring(ring, out);
     }
 }
 
@@ -535,7 +535,7 @@ void Ring_finder::extend(std::size_t depth, std::size_t ring_size, const Detecti
     const std::uint32_t start = path_[0];
     const std::uint32_t last = path_[depth - 1];
     const bool closing = depth + 1 == ring_size;
-    if (!step(out)) return;
+    if (!step()) return;
     for (std::uint32_t e = offsets_[last]; e < offsets_[last + 1] && !stopped_; ++e) {
         const std::uint32_t w = neighbours_[e];
         if (w <= start || !in_core_[w]) continue;
@@ -576,6 +576,6 @@ void Ring_finder::extend(std::size_t depth, std::size_t ring_size, const Detecti
             ring.altloc = letter;
         else if (!first_conformer)
             continue;  // already reported from the first conformer
-        out.push_back(ring);
+        add_ring(ring, out);
     }
 }

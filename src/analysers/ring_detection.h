@@ -156,11 +156,15 @@ private:
     bool find_cycle_core();
     void extend(std::size_t depth, std::size_t ring_size, const Detection_atom* atoms, char letter,
                 bool first_conformer, std::vector<Detected_ring>& out);
-    // Counts a step, and a ring appended to `out`; false (and stopped_)
-    // once a bound is passed.
-    bool step(const std::vector<Detected_ring>& out) {
-        if (++steps_ > step_limit_ || out.size() - first_new_ > max_rings) stopped_ = true;
+    // Count a step, and append a ring; past a bound stopped_ is set (and
+    // step returns false).
+    bool step() {
+        if (++steps_ > step_limit_) stopped_ = true;
         return !stopped_;
+    }
+    void add_ring(const Detected_ring& ring, std::vector<Detected_ring>& out) {
+        out.push_back(ring);
+        if (out.size() - first_new_ > max_rings) stopped_ = true;
     }
 
     std::vector<double> radius_;              // per input atom; < 0: forms no bonds

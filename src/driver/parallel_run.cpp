@@ -125,6 +125,12 @@ private:
     // done before this runs, so the last of two that finish together sees
     // both.
     void deliver() {
+        {
+            // Most finished jobs wait for an earlier one: then there is
+            // nothing to hand over, and the output lock is not taken.
+            std::lock_guard<std::mutex> lock(mutex);
+            if (jobs.empty() || !jobs.front()->done) return;
+        }
         std::lock_guard<std::mutex> out(output);
         for (;;) {
             std::unique_ptr<Job> job;

@@ -574,8 +574,9 @@ TEST(Ring_detection, SeveralSizesInOneSearch) {
         return rings;
     };
     Ring_finder finder;
-    // The atoms' names are views into their records, which must outlive them.
-    std::vector<std::vector<detection_support::Detection_record>> records;
+    // The atoms' names are views of their records, which must outlive them
+    // (moving a vector of records keeps their storage).
+    std::vector<std::vector<Detection_record>> records;
     std::vector<std::vector<Detection_atom>> residues;
     for (const File_case& c : real_cases()) {
         records.push_back(read_detection_records(example_path(c.file)));

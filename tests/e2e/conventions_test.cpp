@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "ring_fixtures.h"
 #include "support/child_process.h"
+#include "support/fixtures.h"
 #include "support/temp_dir.h"
 
 using testing_support::read_file;
@@ -18,6 +18,7 @@ using testing_support::run_ringconf;
 using testing_support::Run_result;
 using testing_support::source_dir;
 using testing_support::Temp_dir;
+using testing_support::tsv_rows;
 
 namespace {
 
@@ -27,21 +28,6 @@ using Row = std::vector<std::string>;
 // Column numbers of the table.
 constexpr std::size_t descriptor = 9, theta = 11, phi = 12, atoms = 15, numbering = 18, P = 19,
                       tm = 20, pucker = 21;
-
-std::vector<Row> tsv_rows(const std::string& tsv) {
-    std::vector<Row> rows;
-    std::istringstream in(tsv);
-    std::string line;
-    std::getline(in, line);  // header
-    while (std::getline(in, line)) {
-        Row row;
-        std::istringstream fields(line + "\t");
-        std::string field;
-        while (std::getline(fields, field, '\t')) row.push_back(field);
-        rows.push_back(row);
-    }
-    return rows;
-}
 
 std::string conventions_data(const std::string& name) {
     return source_dir() + "/tests/data/conventions/" + name;

@@ -1,7 +1,8 @@
 // Analyses an arbitrary structure file (PDB or mmCIF) against the example
 // name lists and writes its report, as a run does. The first byte picks the
 // ring type (its value modulo 3) and, in its higher bits, every-residue mode,
-// ring detection and the report format; the rest is the file.
+// ring detection (of the ring type, or of every ring size) and the report
+// format; the rest is the file.
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
@@ -26,6 +27,9 @@ struct Ring_setup {
     File_analyser* analyser;
     File_analyser* every_residue;
     File_analyser* detect;
+    // Detection of every ring size, the ring type's name list pinning its
+    // residues.
+    File_analyser* every_size;
 };
 
 Ring_setup* setups = nullptr;
@@ -61,6 +65,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         setups[t].analyser = new File_analyser({ligand, &setups[t].names.table});
         setups[t].every_residue = new File_analyser({every_residue, &setups[t].names.table});
         setups[t].detect = new File_analyser({detect, &setups[t].names.table});
+        Analysis_settings every_size = detect;
+        every_size.every_size = true;
+        setups[t].every_size = new File_analyser({every_size, &setups[t].names.table});
     }
     pdb_file = new fuzz_support::Memory_file();
     return 0;
@@ -69,20 +76,25 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 // Every-residue and detection runs: whatever the file, the outcome is
 // consistent and every report writes it without failing.
 void check_residue_run(const std::string& path, const File_outcome& outcome, Ring_type type,
-                       bool detect, int format) {
+                       bool detect, bool every_size, int format) {
+    Analysis_settings analysis;
+    analysis.ring_type = type;
+    analysis.every_residue = true;
+    analysis.detect = detect;
+    analysis.every_size = every_size;
     for (const Ring_result& ring : outcome.rings) {
-        FUZZ_CHECK(ring.size == ring_size(type));
+        FUZZ_CHECK(every_size ? ring.size == 5 || ring.size == 6 : ring.size == ring_size(type));
         if (ring.status == Ring_status::ok) {
-            FUZZ_CHECK(ring.conformation != Conformation::unanalysed);
+            // Labelled by the rules of its size.
+            bool listed = false;
+            for (const Conformation c : conformations_of(rules_for(analysis, ring.size)))
+                listed = listed || c == ring.conformation;
+            FUZZ_CHECK(listed && ring.conformation != Conformation::unanalysed);
             for (std::size_t p = 0; p < ring.size; ++p) FUZZ_CHECK(!ring_atom_name(ring, p).empty());
         }
     }
     // Every file gives a row: a ring, or a status that says why none.
     FUZZ_CHECK(outcome.status != File_status::ok || !outcome.rings.empty());
-    Analysis_settings analysis;
-    analysis.ring_type = type;
-    analysis.every_residue = true;
-    analysis.detect = detect;
     Report_settings settings;
     settings.format = format == 0 ? Format::text : format == 1 ? Format::tsv : Format::json;
     settings.method = (format & 1) != 0 ? Method::cremer_pople : Method::rules;
@@ -109,8 +121,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int mode = (data[0] >> 2) & 3;  // 0, 1: one ligand; 2: every residue; 3: detection
     if (mode >= 2) {
         const bool detect = mode == 3;
-        File_analyser& analyser = detect ? *setups[t].detect : *setups[t].every_residue;
-        check_residue_run(path, analyser.analyse(path), type, detect, (data[0] >> 4) % 3);
+        // Detection of every ring size for the upper half of the top bits.
+        const bool every_size = detect && (data[0] >> 4) >= 8;
+        File_analyser& analyser = every_size ? *setups[t].every_size
+                                  : detect   ? *setups[t].detect
+                                             : *setups[t].every_residue;
+        check_residue_run(path, analyser.analyse(path), type, detect, every_size,
+                          (data[0] >> 4) % 3);
         return 0;
     }
 

@@ -61,9 +61,7 @@ int Application::run() {
         write_list_open_error(err, options.name_list, true);
         return 1;
     }
-    const bool new_mode =
-        analysis.every_residue || analysis.detect || settings.format != Format::text;
-    write_name_list_problems(err, options.name_list, names.problems, new_mode);
+    write_name_list_problems(err, options.name_list, names.problems, options.new_mode);
 
     const bool plot_wanted = !options.plot.empty();
     if (plot_wanted) {

@@ -41,19 +41,29 @@ bool is_structure_file_name(std::string_view name) {
 bool structure_files_below(const std::string& folder, std::vector<std::string>& files) {
     namespace fs = std::filesystem;
     files.clear();
-    std::error_code error;
-    fs::recursive_directory_iterator entry(folder, fs::directory_options::skip_permission_denied,
-                                           error);
-    if (error) return false;
-    for (const fs::recursive_directory_iterator end; entry != end; entry.increment(error)) {
-        if (error) break;
-        const std::string name = entry->path().filename().string();
-        if (!name.empty() && name.front() == '.') {
-            if (entry->is_directory(error)) entry.disable_recursion_pending();
+    std::vector<fs::path> folders{fs::path(folder)};
+    for (std::size_t next = 0; next < folders.size(); ++next) {
+        std::error_code error;
+        fs::directory_iterator entry(folders[next], error);
+        if (error) {
+            if (next == 0) return false;
+            // A folder below that cannot be read stands among the files, as
+            // one that cannot be opened.
+            files.push_back(folders[next].string());
             continue;
         }
-        if (entry->is_directory(error)) continue;
-        if (is_structure_file_name(name)) files.push_back(entry->path().string());
+        for (const fs::directory_iterator end; entry != end; entry.increment(error)) {
+            if (error) break;
+            const std::string name = entry->path().filename().string();
+            if (name.empty() || name.front() == '.') continue;
+            std::error_code kind_error;
+            if (entry->is_symlink(kind_error) && entry->is_directory(kind_error)) continue;
+            if (entry->is_directory(kind_error)) {
+                folders.push_back(entry->path());
+            } else if (is_structure_file_name(name)) {
+                files.push_back(entry->path().string());
+            }
+        }
     }
     std::sort(files.begin(), files.end());
     return true;

@@ -61,7 +61,9 @@ bool is_structure_file_name(std::string_view name);
 // The structure files below a folder, searched recursively, in byte order
 // of their paths (each the folder's path joined with the names below it).
 // Entries whose names start with '.' are passed over, and links to folders
-// are not followed. False when the folder cannot be read at all.
+// are not followed; a folder below that cannot be read is listed itself
+// (as a path that cannot be opened). False when the folder cannot be read
+// at all.
 bool structure_files_below(const std::string& folder, std::vector<std::string>& files);
 
 #endif

@@ -131,9 +131,7 @@ Parsed_command_line parse_command_line(int argc, char** argv) {
 
     bool ring_type_given = false;
     bool report_option_given = false;
-    // An option that changes the output: -e, -d, --format=tsv|json or
-    // --method (-j and --plot change nothing of it).
-    bool new_mode = false;
+    bool& new_mode = options.new_mode;
     for (;;) {
         const int option = getopt_long(argc, argv, "hlsai:n:f:m:Vep:j:d", long_options, nullptr);
         switch (option) {

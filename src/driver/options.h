@@ -26,6 +26,9 @@ struct Options {
     // ring type and no option that changes the output), where such words
     // are ignored.
     std::vector<std::string> inputs;
+    // An option that changes the output was given: -e, -d,
+    // --format=tsv|json or --method (-j and --plot change nothing of it).
+    bool new_mode = false;
     // The input list's lines are paths exactly as they stand (the plain
     // invocation); else a line's CR before its LF is no part of it and
     // lines that are empty or only blanks are skipped.

@@ -4,6 +4,7 @@
 // lines stay verbatim.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <string>
@@ -51,11 +52,14 @@ TEST(Arguments, FilesAndFoldersStandInForTheInputList) {
     dir.write("tree/b/notes.txt", "not a structure\n");
     dir.write("tree/.hidden/h.pdb", benzene_pdb);
     dir.write("tree/.h.pdb", benzene_pdb);
+    // A link to a folder is not followed (it could lead back up the tree).
+    ASSERT_EQ(::symlink(dir.file("tree/b").c_str(), dir.file("tree/link").c_str()), 0);
     const std::string one = dir.write("one.pdb", benzene_pdb);
     const std::string names = dir.write("names.txt", names_line);
 
     // Detection needs neither list; a folder gives its structure files in
-    // path order, hidden entries and other files passed over.
+    // path order, hidden entries, links to folders and other files passed
+    // over.
     const Run_result found = run_ringconf({"-d", "-f", "tsv", one, dir.file("tree")});
     EXPECT_EQ(files_of(found.out), (std::vector<std::string>{one, a, c}));
     EXPECT_EQ(found.err, "");

@@ -124,7 +124,7 @@ void BM_mmcif_reader_memory(benchmark::State& state) {
 void BM_mmcif_reader_passing_over(benchmark::State& state) {
     const Entry& e = entry();
     Mmcif_row_interest no_row;
-    no_row.set_atom_names(nullptr, 0);
+    no_row.set(atom_name_filter(nullptr, 0));
     std::size_t handed_out = 0;
     for (auto _ : state) {
         Vector_lines lines(e.cif_lines);

@@ -1,7 +1,8 @@
 // The core's own rate on arrays of rings, for the Python package's
 // benchmark row (bench/python_bench.py): reads COUNT rings of SIZE points
 // as raw float64 (x, y, z per point, C order) from FILE and times the loop
-// the package runs for each ring: Cremer-Pople parameters, code and class.
+// the package runs for each ring: its description (Cremer-Pople parameters,
+// code; positional numbering, as without names) and the code's class.
 // Prints the fastest of RUNS passes in nanoseconds per ring.
 //
 // Usage: puckering_rate_bench FILE SIZE [RUNS]
@@ -15,7 +16,7 @@
 #include <vector>
 
 #include "analysers/conformation_descriptor.h"
-#include "analysers/puckering.h"
+#include "analysers/ring_description.h"
 #include "geometry/point_3D.h"
 
 int main(int argc, char** argv) {
@@ -38,16 +39,15 @@ int main(int argc, char** argv) {
     for (std::size_t k = 0; k < points.size(); ++k) {
         points[k] = Point_3D(values[3 * k], values[3 * k + 1], values[3 * k + 2]);
     }
-    std::vector<Puckering> results(count);
-    std::vector<std::string_view> codes(count);
+    std::vector<Ring_description> results(count);
     std::vector<std::string_view> classes(count);
     double best = 1e300;
     for (int run = 0; run < runs; ++run) {
         const auto start = std::chrono::steady_clock::now();
         for (std::size_t k = 0; k < count; ++k) {
-            results[k] = cremer_pople(points.data() + k * size, size);
-            codes[k] = conformation_descriptor(results[k], size);
-            classes[k] = descriptor_class(codes[k]);
+            results[k] = describe_puckering(points.data() + k * size, nullptr, size,
+                                            Order_rule::automatic);
+            classes[k] = descriptor_class(results[k].positional_code);
         }
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         best = std::min(best, took.count());

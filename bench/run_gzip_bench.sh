@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Times ringconf on gzip-compressed PDB files against plain decompression of
-# the same files with zcat and pigz -dc, and ringconf on the plain files for
+# the same files with igzip -dc (ISA-L, which ringconf inflates with), zcat
+# and pigz -dc, and ringconf on the plain files for
 # reference; then decompression alone with zlib (streaming, as ringconf
 # reads) against libdeflate (whole file in memory) through
 # bench/inflate_compare.cpp.
@@ -91,6 +92,12 @@ labels=("ringconf on .gz files" "ringconf -j 1 on .gz files" "zcat of the .gz fi
 commands=("$binary --benzene -s -i $work/gz.txt -n $work/names.txt"
           "$binary --benzene -s -j 1 -i $work/gz.txt -n $work/names.txt"
           "zcat ${gz_files[*]}")
+if command -v igzip > /dev/null 2>&1; then
+    labels+=("igzip -dc of the .gz files")
+    commands+=("igzip -dc ${gz_files[*]}")
+else
+    echo "igzip: skipped (install the Debian package isal to compare with it)"
+fi
 if command -v pigz > /dev/null 2>&1; then
     labels+=("pigz -dc of the .gz files" "pigz -dc -p 1 of the .gz files")
     commands+=("pigz -dc ${gz_files[*]}" "pigz -dc -p 1 ${gz_files[*]}")
@@ -158,6 +165,8 @@ ratio() {
 }
 ratio "ringconf .gz / zcat" "ringconf on .gz files" "zcat of the .gz files" "  (target at most 1.50)"
 ratio "ringconf -j 1 .gz / zcat" "ringconf -j 1 on .gz files" "zcat of the .gz files" ""
+ratio "ringconf .gz / igzip -dc" "ringconf on .gz files" "igzip -dc of the .gz files" ""
+ratio "ringconf -j 1 .gz / igzip -dc" "ringconf -j 1 on .gz files" "igzip -dc of the .gz files" ""
 ratio "ringconf .gz / pigz -dc" "ringconf on .gz files" "pigz -dc of the .gz files" ""
 ratio "ringconf -j 1 .gz / pigz -dc -p 1" "ringconf -j 1 on .gz files" "pigz -dc -p 1 of the .gz files" ""
 ratio "ringconf -j 1 / default, .gz (speed-up)" "ringconf -j 1 on .gz files" "ringconf on .gz files" ""

@@ -4,8 +4,9 @@
 Reads a trajectory with MDAnalysis, gathers the five-membered rings of its
 nucleotides (C1' C2' C3' C4' O4') and prolines (N CA CB CG CD) in ring order,
 computes the Cremer-Pople puckering of every ring in every frame with one
-call of ringconf.puckering, prints a pandas summary per ring and draws the
-phase angle of each ring over the frames.
+call of ringconf.puckering per kind of ring (given its atom names, so that
+the sugars get their pseudorotation and pucker names), prints a pandas
+summary per ring and draws the phase angle of each ring over the frames.
 
 Usage: trajectory_puckering.py [TOPOLOGY [TRAJECTORY ...]] [--figure FILE]
 
@@ -75,18 +76,32 @@ def main(argv=None):
 
     # (frames, rings, 5, 3): every ring of every frame, in one array.
     coords = np.stack([rings.positions.reshape(-1, 5, 3) for ts in universe.trajectory])
-    pucker = ringconf.puckering(coords)
-
     frames, count = coords.shape[:2]
+
+    # One call per kind of ring, with its atom names: the sugars numbered as
+    # nucleotides (phase from O4', pseudorotation P and the sugar pucker),
+    # the prolines with their C-gamma pucker.
+    columns = ("Q", "phi", "P", "max_dev", "descriptor", "class", "pucker")
+    pucker = {key: np.empty((frames, count), dtype=object) for key in columns}
+    kinds_array = np.array(kinds)
+    for kind, names in RINGS.items():
+        chosen = kinds_array == kind
+        if chosen.any():
+            part = ringconf.puckering(coords[:, chosen], order=names)
+            for key in columns:
+                pucker[key][:, chosen] = part[key]
+    for key in ("Q", "phi", "P", "max_dev"):
+        pucker[key] = pucker[key].astype(float)
+
     table = pd.DataFrame({
         "frame": np.repeat(np.arange(frames), count),
         "ring": np.tile(labels, frames),
         "kind": np.tile(kinds, frames),
-        **{key: pucker[key].ravel() for key in ("Q", "phi", "max_dev", "descriptor", "class")},
+        **{key: pucker[key].ravel() for key in columns},
     })
 
-    # Per ring: mean amplitude, circular mean phase, the commonest code and
-    # how often it occurs.
+    # Per ring: mean amplitude, circular mean phases (phi; P for sugars),
+    # the commonest code and how often it occurs, the commonest pucker.
     def circular_mean(degrees):
         radians = np.radians(degrees)
         return np.degrees(np.arctan2(np.sin(radians).mean(), np.cos(radians).mean())) % 360
@@ -94,15 +109,17 @@ def main(argv=None):
     summary = table.groupby(["ring", "kind"], sort=False).agg(
         Q=("Q", "mean"),
         phi=("phi", circular_mean),
+        P=("P", circular_mean),
         code=("descriptor", lambda codes: codes.mode().iloc[0]),
         share=("descriptor", lambda codes: (codes == codes.mode().iloc[0]).mean()),
+        pucker=("pucker", lambda names: names.mode().iloc[0]),
     )
     pd.set_option("display.width", 120)
     print(f"{count} rings, {frames} frames")
     print(summary.round(3).to_string())
     print()
-    print("classes over all frames:")
-    print(table.groupby(["kind", "class"]).size().to_string())
+    print("puckers over all frames:")
+    print(table.groupby(["kind", "pucker"]).size().to_string())
 
     figure, axes = plt.subplots(figsize=(8, 4.5))
     colours = {"sugar": "tab:blue", "proline": "tab:red"}
@@ -112,7 +129,7 @@ def main(argv=None):
                   alpha=0.7, color=colours[kinds[ring]],
                   label=kinds[ring] if first_of_kind else None)
     axes.set_xlabel("frame")
-    axes.set_ylabel("phase angle phi (degrees)")
+    axes.set_ylabel("phase angle phi, O4' first for sugars (degrees)")
     axes.set_ylim(0, 360)
     axes.set_yticks(range(0, 361, 72))
     axes.xaxis.set_major_locator(matplotlib.ticker.MaxNLocator(integer=True))

@@ -125,7 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(general.stop_line == whole.stop_line);
 
     Mmcif_row_interest no_row;
-    no_row.set_atom_names(nullptr, 0);
+    no_row.set(atom_name_filter(nullptr, 0));
     const Result some = read(text, true, &no_row);
     FUZZ_CHECK(some.status == whole.status);
     FUZZ_CHECK(some.stop_line == whole.stop_line);
@@ -143,7 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Name_table names;
     names.add_variant("LIG", {"N", "CA", "C1'", "O"});
     Mmcif_row_interest atom_names;
-    atom_names.set_atom_names(names.find("LIG"), 3);
+    atom_names.set(atom_name_filter(names.find("LIG"), 3));
     const Result by_name = read(text, true, &atom_names);
     const std::size_t piece = 1 + std::size_t{data[0]} * 131;
     for (const bool wide : {false, true}) {

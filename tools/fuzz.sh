@@ -41,7 +41,9 @@ for target in mmcif gzip pdb_run; do
     regressions="$root/tests/fuzz_regressions/$target"
     compgen -G "$regressions/*" >/dev/null || continue
     for body in "${bodies[@]}"; do
-        if RINGCONF_SCAN=$body "$build/fuzz_$target" "$regressions"/* >"$work/$target.$body" 2>&1; then
+        # shellcheck disable=SC2086
+        if RINGCONF_SCAN=$body "$build/fuzz_$target" ${bounds[$target]} "$regressions"/* \
+            >"$work/$target.$body" 2>&1; then
             echo "ok   $target: regression inputs replayed with RINGCONF_SCAN=$body"
         else
             echo "FAIL $target: a regression input fails with RINGCONF_SCAN=$body" >&2
@@ -66,30 +68,36 @@ for target in "${targets[@]}"; do
 done
 
 # Fuzzing: a fresh corpus folder per target, seeded from the committed one,
-# so that the run leaves the repository's corpus as it was.
+# so that the run leaves the repository's corpus as it was. The readers'
+# targets run a second time with the scalar byte-scan body (name@scalar).
+runs=("${targets[@]}" mmcif@scalar gzip@scalar)
 pids=()
-for target in "${targets[@]}"; do
-    mkdir -p "$work/corpus_$target" "$work/artifacts_$target"
-    cp "$root/fuzz/corpus/$target"/* "$work/corpus_$target"/
+for run in "${runs[@]}"; do
+    target=${run%@*}
+    scan=""
+    [ "$run" != "$target" ] && scan=${run#*@}
+    mkdir -p "$work/corpus_$run" "$work/artifacts_$run"
+    cp "$root/fuzz/corpus/$target"/* "$work/corpus_$run"/
     # shellcheck disable=SC2086
-    "$build/fuzz_$target" "$work/corpus_$target" -max_total_time="$seconds" \
+    RINGCONF_SCAN=$scan "$build/fuzz_$target" "$work/corpus_$run" -max_total_time="$seconds" \
         -max_len="${max_len[$target]}" ${bounds[$target]} \
-        -artifact_prefix="$work/artifacts_$target/" -print_final_stats=1 \
-        >"$work/$target.log" 2>&1 &
+        -artifact_prefix="$work/artifacts_$run/" -print_final_stats=1 \
+        >"$work/$run.log" 2>&1 &
     pids+=($!)
 done
-for i in "${!targets[@]}"; do
-    target=${targets[$i]}
+for i in "${!runs[@]}"; do
+    run=${runs[$i]}
+    target=${run%@*}
     status=0
     wait "${pids[$i]}" || status=$?
-    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/$target.log")
+    count=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/$run.log")
     if [ "$status" -eq 0 ]; then
-        echo "ok   $target: ${runs:-?} executions in ${seconds} s, no crash"
+        echo "ok   $run: ${count:-?} executions in ${seconds} s, no crash"
     else
-        echo "FAIL $target: the fuzzer stopped with status $status" >&2
-        grep -v '^#' "$work/$target.log" | tail -n 60 >&2
+        echo "FAIL $run: the fuzzer stopped with status $status" >&2
+        grep -v '^#' "$work/$run.log" | tail -n 60 >&2
         mkdir -p "$root/tests/fuzz_regressions/$target"
-        for artifact in "$work/artifacts_$target"/*; do
+        for artifact in "$work/artifacts_$run"/*; do
             [ -e "$artifact" ] || continue
             cp "$artifact" "$root/tests/fuzz_regressions/$target/"
             echo "     kept as tests/fuzz_regressions/$target/$(basename "$artifact")" >&2

@@ -55,7 +55,12 @@ def puckering(coords, order=None):
     NaN (or infinite) coordinate give NaN numbers, an empty descriptor and
     the class "UNANALYSED".
 
-    Returns a dict of arrays of shape (...):
+    order: None, or the names of the N ring atoms in the order given (one
+    list for every ring of the array, e.g. ["C1'", "C2'", "C3'", "C4'",
+    "O4'"]), to number each ring as its field does, like the program's
+    --order=auto.
+
+    Returns a dict of arrays of shape (...), and the numbering (a str):
       Q        total puckering amplitude (Angstrom)
       theta    polar angle in [0, 180] (degrees; NaN for five-rings)
       phi      phase angle in [0, 360) (degrees; phi2 for five-rings)
@@ -64,24 +69,39 @@ def puckering(coords, order=None):
                "3T4", "planar" below Q = 0.1 Angstrom; "" when undefined)
       class    that code's class: "CHAIR", "BOAT", "TWISTED BOAT" (skews),
                "HALF CHAIR", "ENVELOPE", "TWIST", "FLAT" or "UNDEFINIED"
+      P, tm    (five-rings only) Altona-Sundaralingam pseudorotation phase
+               and amplitude (degrees) of furanose and nucleotide rings
+               named by order; NaN for other rings
+      numbering  "positional", "carbohydrate" or "nucleotide": how the
+               names number every ring of the array (one str)
+      pucker   "C3'-endo", "C2'-endo", ... (nucleotides), "C\u03b3-endo" /
+               "C\u03b3-exo" (proline rings N CA CB CG CD), "planar"; ""
 
-    Conventions (positional numbering): the atoms are numbered 1..N in the
-    order given; the mean-plane normal is the side from which the numbering
-    runs clockwise, and atoms above it are written before the code's letter.
-    theta = 0 puts atoms 1, 3, 5 above the plane, so a pyranose listed
-    C1 C2 C3 C4 C5 O5 in its 4C1 chair has theta near 180 and the code
-    "4C1", position 6 standing for the ring oxygen. Starting the list one
-    atom later maps theta to 180 - theta and phi to phi + 120 (six-rings)
-    or phi + 144 (five-rings); Q and max_dev do not depend on the order.
-
-    order: the ring atoms' names (N of them) to number the ring by the
-    conventions of carbohydrates and nucleotides; not available yet in this
-    version: None (positional) is the only value accepted.
+    Conventions. Positional (order=None, or names of no field): atoms are
+    numbered 1..N in the order given; the mean-plane normal is the side from
+    which the numbering runs clockwise, atoms above it are written before
+    the code's letter, and theta = 0 puts atoms 1, 3, 5 above the plane.
+    Starting the list one atom later maps theta to 180 - theta and phi to
+    phi + 120 (six-rings) or + 144 (five-rings); Q and max_dev do not depend
+    on the order. Carbohydrate (one ring oxygen O<n>, carbons C<a>..C<b>)
+    and nucleotide (C1' C2' C3' C4' O4') rings: theta and phi are those of
+    the ring oxygen first (a D-pyranose 4C1 chair at theta near 0), the code
+    is written with the atoms' locants ("B3,O", "OS2", "2C5"), in any order
+    the names are given.
     """
     flat, lead = _ring_array(coords)
+    size = flat.shape[1]
     if order is not None:
-        raise NotImplementedError("order: only positional numbering (order=None) is available")
-    return {name: values.reshape(lead) for name, values in _core.puckering(flat).items()}
+        if isinstance(order, str) or len(order) != size or \
+                not all(isinstance(name, str) and name and name == name.strip() for name in order):
+            raise ValueError(f"order must be the {size} ring atom names in ring order, "
+                             f"got {order!r}")
+        order = list(order)
+    result = _core.puckering(flat, order)
+    numbering = result.pop("numbering")
+    result = {name: values.reshape(lead) for name, values in result.items()}
+    result["numbering"] = numbering
+    return result
 
 
 def classify(coords, ring):
@@ -212,7 +232,8 @@ def analyse(inputs, ring=None, names=None, every_residue=False, detect=False,
     every_residue: every listed residue of each file (-e).
     detect: find the rings from the atoms (-d, implies every_residue).
     method: "rules" or "cremer-pople" (-m).
-    order: "auto" (the only numbering of this version).
+    order: "auto" (carbohydrate and nucleotide rings numbered as their
+        fields do, from the atom names) or "positional" (--order).
     jobs: files analysed at a time (-j); None: one per processor.
 
     A file that cannot be read is a row with its status, never an
@@ -225,10 +246,8 @@ def analyse(inputs, ring=None, names=None, every_residue=False, detect=False,
     """
     if ring is not None and ring not in RING_TYPES:
         raise ValueError(f"Unknown ring type {ring!r}: use " + ", ".join(RING_TYPES))
-    if order != "auto":
-        raise ValueError(f"Unknown order '{order}': only auto is available in this version")
     paths = _paths(inputs)
-    arguments = ["--format=tsv", f"--method={method}"]
+    arguments = ["--format=tsv", f"--method={method}", f"--order={order}"]
     if ring is not None:
         arguments.append(f"--{ring}")
     if every_residue:

@@ -50,7 +50,8 @@ Captured_run run_captured(const std::vector<std::string>& arguments) {
 
     std::ostringstream out;
     std::ostringstream err;
-    Application application(static_cast<int>(words.size()), argv.data(), out, err);
+    Application application(static_cast<int>(words.size()), argv.data(), out, err,
+                            Process_role::guest);
     Captured_run result;
     result.status = application.run();
     result.out = out.str();

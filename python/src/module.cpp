@@ -9,13 +9,16 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <string>
 #include <vector>
 
 #include "captured_run.h"
+#include "analysers/ring_numbering.h"
 #include "model/conformation.h"
+#include "model/ring_convention.h"
 #include "model/ring_type.h"
 #include "report/machine_report.h"
 #include "ring_arrays.h"
@@ -56,6 +59,15 @@ Texts conformation_texts() {
     return texts_of(labels);
 }
 
+// The pucker names, indexed by Pucker value.
+Texts pucker_texts() {
+    std::vector<std::string_view> names;
+    for (std::size_t k = 0; k <= static_cast<std::size_t>(Pucker::cg_exo); ++k) {
+        names.push_back(pucker_name(static_cast<Pucker>(k)));
+    }
+    return texts_of(names);
+}
+
 // The width of a numpy text array that holds them all (at least 1).
 std::size_t longest(const Texts& texts) {
     std::size_t width = 1;
@@ -73,17 +85,24 @@ std::uint32_t* code_points(py::array& texts) {
     return static_cast<std::uint32_t*>(texts.mutable_data());
 }
 
-py::dict puckering(const Coordinates& coordinates) {
+py::dict puckering(const Coordinates& coordinates,
+                   const std::optional<std::vector<std::string>>& order) {
     const std::size_t size =
         coordinates.ndim() == 3 ? static_cast<std::size_t>(coordinates.shape(1)) : 0;
     if (size != 5 && size != 6) throw py::value_error("rings must have 5 or 6 points");
     const std::size_t count = ring_count(coordinates, size);
+    std::vector<std::string_view> names;
+    if (order) {
+        if (order->size() != size) throw py::value_error("order must name every ring atom");
+        names.assign(order->begin(), order->end());
+    }
+    const std::string_view* ring_names = order ? names.data() : nullptr;
     const auto n = static_cast<py::ssize_t>(count);
-    py::array_t<double> Q(n), theta(n), phi(n), max_dev(n);
-    std::vector<std::uint8_t> descriptor(count), descriptor_class(count);
-    const Puckering_columns columns{Q.mutable_data(),  theta.mutable_data(),
-                                    phi.mutable_data(), max_dev.mutable_data(),
-                                    descriptor.data(), descriptor_class.data()};
+    py::array_t<double> Q(n), theta(n), phi(n), max_dev(n), P(n), tm(n);
+    std::vector<std::uint8_t> descriptor(count), descriptor_class(count), pucker(count);
+    const Puckering_columns columns{Q.mutable_data(),  theta.mutable_data(), phi.mutable_data(),
+                                    max_dev.mutable_data(), P.mutable_data(), tm.mutable_data(),
+                                    descriptor.data(),  descriptor_class.data(), pucker.data()};
     const double* points = coordinates.data();
     const std::size_t parts = part_count(count);
     // Each part numbers the codes it meets; the parts' numbers are then
@@ -91,20 +110,25 @@ py::dict puckering(const Coordinates& coordinates) {
     std::vector<Code_table> part_codes(parts);
     Code_table codes;
     const Texts labels = conformation_texts();
+    const Texts pucker_names = pucker_texts();
     Texts code_texts;
-    py::array descriptor_texts, class_texts;
+    py::array descriptor_texts, class_texts, pucker_texts_out;
     {
         const py::gil_scoped_release unlocked;
         run_in_parts(count, parts, [&](std::size_t begin, std::size_t end, std::size_t part) {
-            const Puckering_columns at{columns.Q + begin,          columns.theta + begin,
-                                       columns.phi + begin,        columns.max_dev + begin,
-                                       columns.descriptor + begin, columns.descriptor_class + begin};
-            puckering_of_rings(points + begin * size * 3, end - begin, size, at, part_codes[part]);
+            const Puckering_columns at{
+                columns.Q + begin,          columns.theta + begin,
+                columns.phi + begin,        columns.max_dev + begin,
+                columns.P + begin,          columns.tm + begin,
+                columns.descriptor + begin, columns.descriptor_class + begin,
+                columns.pucker + begin};
+            puckering_of_rings(points + begin * size * 3, end - begin, size, ring_names, at,
+                               part_codes[part]);
         });
         std::vector<std::vector<std::uint8_t>> renumbered(parts);
         for (std::size_t part = 0; part < parts; ++part) {
             for (const std::string_view code : part_codes[part].all()) {
-                renumbered[part].push_back(codes.index_of(code));
+                renumbered[part].push_back(codes.index_of_text(code));
             }
         }
         code_texts = texts_of(codes.all());
@@ -113,10 +137,13 @@ py::dict puckering(const Coordinates& coordinates) {
             const py::gil_scoped_acquire locked;
             descriptor_texts = text_array(count, descriptor_width);
             class_texts = text_array(count, longest(labels));
+            pucker_texts_out = text_array(count, longest(pucker_names));
         }
         std::uint32_t* descriptor_out = code_points(descriptor_texts);
         std::uint32_t* class_out = code_points(class_texts);
+        std::uint32_t* pucker_out = code_points(pucker_texts_out);
         const std::size_t class_width = longest(labels);
+        const std::size_t pucker_width = longest(pucker_names);
         run_in_parts(count, parts, [&](std::size_t begin, std::size_t end, std::size_t part) {
             for (std::size_t k = begin; k < end; ++k) {
                 descriptor[k] = renumbered[part][descriptor[k]];
@@ -125,6 +152,8 @@ py::dict puckering(const Coordinates& coordinates) {
                         descriptor_out + begin * descriptor_width);
             write_texts(descriptor_class.data() + begin, end - begin, labels, class_width,
                         class_out + begin * class_width);
+            write_texts(pucker.data() + begin, end - begin, pucker_names, pucker_width,
+                        pucker_out + begin * pucker_width);
         });
     }
     py::dict result;
@@ -132,8 +161,15 @@ py::dict puckering(const Coordinates& coordinates) {
     result["theta"] = theta;
     result["phi"] = phi;
     result["max_dev"] = max_dev;
+    if (size == 5) {
+        result["P"] = P;
+        result["tm"] = tm;
+    }
     result["descriptor"] = descriptor_texts;
     result["class"] = class_texts;
+    result["numbering"] =
+        py::str(std::string(numbering_name(field_numbering(ring_names, size).numbering)));
+    result["pucker"] = pucker_texts_out;
     return result;
 }
 
@@ -233,8 +269,9 @@ PYBIND11_MODULE(_core, m) {
     m.doc() = "The compiled core of the ringconf package; use the functions of ringconf.";
     m.attr("version") = program_version();
 
-    m.def("puckering", &puckering, py::arg("coordinates"),
-          "Cremer-Pople parameters of (rings, N, 3) float64 rings, positional numbering.");
+    m.def("puckering", &puckering, py::arg("coordinates"), py::arg("order"),
+          "Cremer-Pople parameters of (rings, N, 3) float64 rings; order: the N ring atom "
+          "names or None.");
     m.def("classify", &classify, py::arg("coordinates"), py::arg("ring"),
           "The rules' conformation of every ring of (rings, N, 3) float64 rings.");
     m.def("run_table", &run_table, py::arg("arguments"), py::arg("integer_columns"),

@@ -8,6 +8,7 @@
 #include "analysers/classify.h"
 #include "analysers/conformation_descriptor.h"
 #include "analysers/puckering.h"
+#include "analysers/ring_description.h"
 #include "geometry/point_3D.h"
 #include "model/conformation.h"
 
@@ -26,40 +27,53 @@ bool load_ring(const double* coordinates, std::size_t size, std::array<Point_3D,
 
 }  // namespace
 
-std::uint8_t Code_table::index_of(std::string_view code) {
-    if (texts[last] == code) return last;
-    for (std::size_t k = 0; k < texts.size(); ++k) {
-        if (texts[k] == code) {
-            last = static_cast<std::uint8_t>(k);
-            return last;
-        }
+std::uint8_t Code_table::index_of(std::string_view key, std::string_view written) {
+    if (written.empty()) return 0;
+    for (std::size_t k = 1; k < keys.size(); ++k) {
+        if (keys[k] == key.data()) return static_cast<std::uint8_t>(k);
     }
-    texts.emplace_back(code);
-    last = static_cast<std::uint8_t>(texts.size() - 1);
-    return last;
+    const std::uint8_t index = index_of_text(written);
+    keys[index] = key.data();
+    return index;
+}
+
+std::uint8_t Code_table::index_of_text(std::string_view written) {
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        if (texts[k] == written) return static_cast<std::uint8_t>(k);
+    }
+    texts.emplace_back(written);
+    keys.push_back(nullptr);
+    return static_cast<std::uint8_t>(texts.size() - 1);
 }
 
 void puckering_of_rings(const double* coordinates, std::size_t count, std::size_t size,
-                        const Puckering_columns& columns, Code_table& codes) {
-    // Every code shows up again and again: the class of each is found once.
+                        const std::string_view* names, const Puckering_columns& columns,
+                        Code_table& codes) {
+    // Every code shows up again and again: the class of each is found once
+    // (from the positional code: a locant code such as "B3,O" has no class
+    // of its own, but the same numbering writes each positional code one way).
     std::vector<std::uint8_t> class_of_code;
     std::array<Point_3D, 6> points;
     for (std::size_t k = 0; k < count; ++k) {
         const bool finite = load_ring(coordinates + 3 * size * k, size, points);
-        const Puckering p = cremer_pople(points.data(), size);
-        columns.Q[k] = p.Q;
-        columns.theta[k] = p.theta;
-        columns.phi[k] = p.phi;
-        columns.max_dev[k] = p.max_dev;
-        const std::uint8_t code = codes.index_of(conformation_descriptor(p, size));
+        const Ring_description d =
+            describe_puckering(points.data(), names, size, Order_rule::automatic);
+        columns.Q[k] = d.puckering.Q;
+        columns.theta[k] = d.puckering.theta;
+        columns.phi[k] = d.puckering.phi;
+        columns.max_dev[k] = d.puckering.max_dev;
+        columns.P[k] = d.convention.P;
+        columns.tm[k] = d.convention.tm;
+        const std::uint8_t code = codes.index_of(d.positional_code, d.convention.code.view());
         columns.descriptor[k] = code;
-        while (class_of_code.size() < codes.all().size()) {
-            const std::string_view text = codes.all()[class_of_code.size()];
-            class_of_code.push_back(static_cast<std::uint8_t>(
-                conformation_of_label(descriptor_class(text))));
+        if (code >= class_of_code.size()) {
+            class_of_code.resize(code + 1u, static_cast<std::uint8_t>(Conformation::undefined));
+            class_of_code[code] = static_cast<std::uint8_t>(
+                conformation_of_label(descriptor_class(d.positional_code)));
         }
         columns.descriptor_class[k] =
             finite ? class_of_code[code] : static_cast<std::uint8_t>(Conformation::unanalysed);
+        columns.pucker[k] = static_cast<std::uint8_t>(d.convention.pucker);
     }
 }
 

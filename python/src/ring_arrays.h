@@ -18,15 +18,19 @@
 // Index 0 is the empty text (no code). The table keeps its own copies.
 class Code_table {
 public:
-    Code_table() : texts{std::string()} {}
-    // The index of a code, added at its first use.
-    std::uint8_t index_of(std::string_view code);
+    Code_table() : texts{std::string()}, keys{nullptr} {}
+    // The index of the code `written`, added at its first use. `key` is
+    // the positional code it is written from, a view of a constant text
+    // (conformation_descriptor): within one numbering each positional code
+    // is written one way, so rings are told apart by the key's address.
+    std::uint8_t index_of(std::string_view key, std::string_view written);
+    // The index of the code, found by its text.
+    std::uint8_t index_of_text(std::string_view written);
     const std::vector<std::string>& all() const { return texts; }
 
 private:
     std::vector<std::string> texts;
-    // The index found last: rings in a row mostly share their code.
-    std::uint8_t last = 0;
+    std::vector<const char*> keys;
 };
 
 // Where the results of ring k go: element k of each array.
@@ -35,17 +39,26 @@ struct Puckering_columns {
     double* theta;
     double* phi;
     double* max_dev;
-    // Indices into the code table.
+    // Altona-Sundaralingam phase and amplitude (NaN but for five-membered
+    // carbohydrate and nucleotide rings).
+    double* P;
+    double* tm;
+    // Indices into the code table: the code as the ring's field writes it.
     std::uint8_t* descriptor;
-    // The descriptor's class, as a Conformation value; unanalysed for a ring
+    // The code's class, as a Conformation value; unanalysed for a ring
     // with a coordinate that is NaN or infinite.
     std::uint8_t* descriptor_class;
+    // The pucker's name, as a Pucker value.
+    std::uint8_t* pucker;
 };
 
-// Cremer-Pople parameters, code and class of every ring, in the order the
-// points are given (positional numbering).
+// Cremer-Pople parameters, code, class and field description of every
+// ring, numbered as its atom names call for (describe_puckering): names
+// holds the `size` names of the ring atoms in ring order, the same for
+// every ring (null: positional numbering).
 void puckering_of_rings(const double* coordinates, std::size_t count, std::size_t size,
-                        const Puckering_columns& columns, Code_table& codes);
+                        const std::string_view* names, const Puckering_columns& columns,
+                        Code_table& codes);
 
 // The code points of a UTF-8 text (the texts of this program are valid
 // UTF-8; a stray byte stands for itself).

@@ -237,3 +237,34 @@ def test_runs_from_several_threads_at_once_give_the_same_tables(monkeypatch):
             tables = [future.result() for future in futures]
     for k, table in enumerate(tables):
         pd.testing.assert_frame_equal(table, alone[k % len(runs)])
+
+
+def test_an_interrupt_during_a_run_is_pythons_keyboardinterrupt(tmp_path):
+    """The program ends itself on SIGINT; inside Python the interrupt is
+    Python's: KeyboardInterrupt once the run is over, never the process
+    ended."""
+    import signal
+    import subprocess
+    import sys
+    import time
+
+    script = tmp_path / "interrupt.py"
+    script.write_text(f"""
+import warnings, ringconf
+warnings.simplefilter("ignore")
+inputs = [{os.fspath(EXAMPLES / "entries" / "2XHE.pdb.gz")!r}] * 400
+print("running", flush=True)
+try:
+    table = ringconf.analyse(inputs, detect=True, jobs=1)
+    print("no interrupt", len(table))
+except KeyboardInterrupt:
+    print("KeyboardInterrupt")
+""")
+    child = subprocess.Popen([sys.executable, str(script)], stdout=subprocess.PIPE,
+                             stderr=subprocess.PIPE, text=True)
+    assert child.stdout.readline() == "running\n"
+    time.sleep(0.2)  # the run is under way: it takes about a second or more
+    child.send_signal(signal.SIGINT)
+    out, err = child.communicate(timeout=300)
+    assert child.returncode == 0, (child.returncode, err)
+    assert out.strip() == "KeyboardInterrupt"

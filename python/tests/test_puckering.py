@@ -48,13 +48,13 @@ def canonical_rings(size):
     return np.array(points)
 
 
-def pdb_of_rings(path, rings):
-    """One residue RNG per ring, atoms A1..AN in ring order, HETATM records."""
+def pdb_of_rings(path, rings, names):
+    """One residue RNG per ring, its atoms named `names` in ring order."""
     lines = []
     serial = 1
     for k, ring in enumerate(rings):
         for j, (x, y, z) in enumerate(ring):
-            name = f"A{j + 1}"
+            name = names[j]
             lines.append(f"HETATM{serial:5d} {name:<4} RNG A{k + 1:4d}    "
                          f"{x:8.3f}{y:8.3f}{z:8.3f}  1.00  0.00           C")
             serial += 1
@@ -62,30 +62,60 @@ def pdb_of_rings(path, rings):
     return path
 
 
+# Ring atom names: of no field (positional numbering), or the field's own,
+# listed carbon first as a name list gives them.
+NAMES = {
+    (5, "positional"): ["A1", "A2", "A3", "A4", "A5"],
+    (6, "positional"): ["A1", "A2", "A3", "A4", "A5", "A6"],
+    (5, "field"): ["C1'", "C2'", "C3'", "C4'", "O4'"],
+    (6, "field"): ["C1", "C2", "C3", "C4", "C5", "O5"],
+}
+
+
 @pytest.mark.parametrize("size", [5, 6])
 @pytest.mark.parametrize("kind", ["random", "canonical"])
-def test_puckering_and_classify_equal_the_program(cli, tmp_path, size, kind):
+@pytest.mark.parametrize("naming", ["positional", "field"])
+def test_puckering_and_classify_equal_the_program(cli, tmp_path, size, kind, naming):
     rings = random_rings(300, size) if kind == "random" else canonical_rings(size)
     # The program reads three decimals: both get the same coordinates.
     rings = np.round(rings, 3)
-    names = " ".join(f"A{j + 1}" for j in range(size))
+    names = NAMES[size, naming]
     ring_type = "cyclopentane" if size == 5 else "cyclohexane"
-    rows, _ = cli.tsv([f"--{ring_type}", "-e", "-i",
-                       write_list(tmp_path / "in.txt", [pdb_of_rings(tmp_path / "r.pdb", rings)]),
-                       "-n", write_list(tmp_path / "names.txt", [f"RNG {names}"])])
+    rows, _ = cli.tsv([f"--{ring_type}", "-e",
+                       "-n", write_list(tmp_path / "names.txt", ["RNG " + " ".join(names)]),
+                       pdb_of_rings(tmp_path / "r.pdb", rings, names)])
     header, body = rows[0], rows[1:]
     column = {name: [row[header.index(name)] for row in body] for name in header}
     assert column["seq"] == [str(k + 1) for k in range(len(rings))]
 
-    result = ringconf.puckering(rings)
+    result = ringconf.puckering(rings, order=names if naming == "field" else None)
     formats = {"Q": "{:.3f}", "theta": "{:.2f}", "phi": "{:.2f}", "max_dev": "{:.3f}"}
+    if size == 5:
+        formats.update(P="{:.2f}", tm="{:.2f}")
     for name, form in formats.items():
         texts = ["" if np.isnan(v) else form.format(v) for v in result[name]]
         assert texts == column[name], name
-    assert list(result["descriptor"]) == column["descriptor"]
+    for name in ("descriptor", "class", "pucker"):
+        assert list(result[name]) == column[name], name
+    assert set(column["numbering"]) == {result["numbering"]}
     assert list(ringconf.classify(rings, ring_type)) == column["conformation"]
     if kind == "canonical":
         assert "planar" in column["descriptor"] and len(set(column["descriptor"])) == len(rings)
+    if naming == "field":
+        assert set(column["numbering"]) == {"nucleotide" if size == 5 else "carbohydrate"}
+
+
+def test_order_names_the_field_numbering():
+    canonical = canonical_rings(6)
+    chair = canonical[ringconf.puckering(canonical)["theta"].argmax()]  # listed C1 first: 4C1
+    positional = ringconf.puckering(chair)
+    pyranose = ringconf.puckering(chair, order=NAMES[6, "field"])
+    assert positional["theta"] > 170 and positional["descriptor"] == "4C1"
+    assert pyranose["theta"] < 10 and pyranose["descriptor"] == "4C1"
+    assert pyranose["numbering"] == "carbohydrate" and positional["numbering"] == "positional"
+    for bad in (["C1", "C2"], "C1 C2 C3 C4 C5 O5", ["C1", "C2", "C3", "C4", "C5", 5]):
+        with pytest.raises(ValueError, match="order must be the 6 ring atom names"):
+            ringconf.puckering(chair, order=bad)
 
 
 @pytest.mark.parametrize("size", [5, 6])
@@ -105,6 +135,7 @@ def test_leading_shape_is_kept_and_the_layout_does_not_matter():
     rings = random_rings(2 * 3 * 4, 6).reshape(2, 3, 4, 6, 3)
     flat = ringconf.puckering(rings.reshape(-1, 6, 3))
     shaped = ringconf.puckering(rings)
+    assert shaped.pop("numbering") == flat.pop("numbering") == "positional"
     for name, values in shaped.items():
         assert values.shape == (2, 3, 4), name
         np.testing.assert_array_equal(values.ravel(), flat[name], err_msg=name)

@@ -21,8 +21,9 @@
 #include "report/report.h"
 #include "report/usage.h"
 
-Application::Application(int argc_, char** argv_, std::ostream& out_, std::ostream& err_)
-    : argc(argc_), argv(argv_), out(out_), err(err_) {}
+Application::Application(int argc_, char** argv_, std::ostream& out_, std::ostream& err_,
+                         Process_role role_)
+    : argc(argc_), argv(argv_), out(out_), err(err_), role(role_) {}
 
 int Application::run() {
     const Parsed_command_line command = parse_command_line(argc, argv);
@@ -79,9 +80,10 @@ int Application::run() {
     // In TSV and JSON an interrupt (SIGINT, SIGTERM) ends the document of
     // the files finished so far, then the run, with status 128 + signal;
     // with a plot the picture is never left half written. The text report
-    // keeps the signals' own action, which ends the run at once.
+    // keeps the signals' own action, which ends the run at once. A guest
+    // run keeps the host's.
     std::optional<Signal_watch> watch;
-    if (machine || plot_wanted) {
+    if (role == Process_role::own && (machine || plot_wanted)) {
         watch.emplace(output, [&](int signal) {
             if (!machine) return;
             if (report && !finished) report->finish();

@@ -36,10 +36,7 @@ void describe_ring(Ring_type type, Order_rule order, Ring_result& ring) {
 }
 
 File_analyser::File_analyser(const Analysis_setup& setup_)
-    : setup(setup_), settings(setup.settings) {
-    residue_interest.set_residue_names(*setup.names);
-    residue_rows.set_residue_names(*setup.names);
-}
+    : setup(setup_), settings(setup.settings), residue_filter(residue_name_filter(*setup.names)) {}
 
 File_outcome File_analyser::analyse(const std::string& path) {
     File_outcome outcome;
@@ -107,11 +104,8 @@ void File_analyser::read_ligand(File_outcome& outcome) {
             // The first record has named the ligand (as it stands, blanks
             // included): from now on only its ring atoms matter.
             first = false;
-            const Ring_names* ligand = setup.names->find(atom.residue_name);
-            ligand_interest.set_atom_names(ligand, size);
-            ligand_rows.set_atom_names(ligand, size);
-            reader.set_interest(&ligand_interest);
-            reader.set_row_interest(&ligand_rows);
+            ligand_filter = atom_name_filter(setup.names->find(atom.residue_name), size);
+            reader.set_filter(&ligand_filter);
         }
     }
     note_end(outcome);
@@ -147,10 +141,7 @@ void File_analyser::read_every_residue(File_outcome& outcome) {
     Atom atom;
     Record_problem problem = Record_problem::none;
     // Detection searches every residue: no record may be passed over.
-    if (!settings.detect) {
-        reader.set_interest(&residue_interest);
-        reader.set_row_interest(&residue_rows);
-    }
+    if (!settings.detect) reader.set_filter(&residue_filter);
     while (reader.next(atom, problem)) {
         note_problem(outcome, problem, atom);
         // A model's residues are finished as the next model starts.

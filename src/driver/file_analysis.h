@@ -8,8 +8,7 @@
 #include "model/file_outcome.h"
 #include "model/name_table.h"
 #include "model/ring_type.h"
-#include "readers/mmcif_row_interest.h"
-#include "readers/pdb_record_interest.h"
+#include "readers/record_filter.h"
 #include "readers/structure_reader.h"
 
 // What every file of a run is analysed with; shared read-only by all files.
@@ -52,10 +51,10 @@ private:
     // of the ligand the first record names; in every-residue mode the
     // listed residues' records (built once). Other records are only checked
     // for the reading messages.
-    Pdb_record_interest ligand_interest;
-    Pdb_record_interest residue_interest;
-    Mmcif_row_interest ligand_rows;
-    Mmcif_row_interest residue_rows;
+    // The records of the ligand's ring atoms (made at a file's first
+    // record) and of the listed residues.
+    Record_filter ligand_filter;
+    Record_filter residue_filter;
 };
 
 #endif

@@ -18,13 +18,12 @@ void Ring_names::add_variant(const std::vector<std::string_view>& names) {
         std::uint32_t* positions;
         int* lowest;
         if (name.size() <= short_name) {
-            const std::uint64_t key = pack(name);
+            const std::uint64_t key = pack_name(name);
             std::size_t found = find_short(key, name.size());
             if (found == npos) {
                 found = short_keys.size();
                 short_keys.push_back({key, static_cast<std::uint32_t>(name.size()), 0, position});
-                const unsigned h = hash(key);
-                filter[h >> 6] |= std::uint64_t{1} << (h & 63);
+                filter.add(key);
                 index_short_key(static_cast<std::uint32_t>(found));
             }
             positions = &short_keys[found].positions;

@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "model/packed_name.h"
+
 // The atom names one ligand accepts at each ring position, compiled for
 // matching the name of every record of a file.
 class Ring_names {
@@ -27,7 +29,7 @@ public:
 
     // The lowest position that accepts the (trimmed) atom name, or -1.
     int position_of(std::string_view name) const {
-        if (name.size() <= short_name) return position_of_packed(pack(name), name.size());
+        if (name.size() <= short_name) return position_of_packed(pack_name(name), name.size());
         return position_of_long(name);
     }
 
@@ -36,28 +38,14 @@ public:
     // position_of for a name of `length` bytes, at most short_name, given
     // as one word: its bytes from the lowest up, 0 above them.
     int position_of_packed(std::uint64_t key, std::size_t length) const {
-        if (!filter_holds(key)) return -1;
+        if (!filter.may_hold(key)) return -1;
         const std::size_t found = find_short(key, length);
         return found == npos ? -1 : short_keys[found].position;
     }
 
 private:
-    static std::uint64_t pack(std::string_view name) {
-        std::uint64_t key = 0;
-        for (std::size_t i = 0; i < name.size(); ++i) {
-            key |= std::uint64_t{static_cast<unsigned char>(name[i])} << (8 * i);
-        }
-        return key;
-    }
-    static unsigned hash(std::uint64_t key) {
-        return static_cast<unsigned>((key * 0x9E3779B97F4A7C15ull) >> 56);
-    }
     static std::size_t slot_of(std::uint64_t key, std::size_t mask) {
         return static_cast<std::size_t>((key * 0xC2B2AE3D27D4EB4Full) >> 32) & mask;
-    }
-    bool filter_holds(std::uint64_t key) const {
-        const unsigned h = hash(key);
-        return (filter[h >> 6] >> (h & 63)) & 1;
     }
     void index_short_key(std::uint32_t index);
     int position_of_long(std::string_view name) const;
@@ -100,9 +88,9 @@ private:
     // Past a few dozen short keys, an open-addressing index of them (key
     // index + 1; 0 is free).
     std::vector<std::uint32_t> short_slots;
-    // A bit per hash of the short keys: most records' names hash to a bit
-    // no key set and are passed over with one test.
-    std::uint64_t filter[4] = {0, 0, 0, 0};
+    // The short keys' filter: most records' names are passed over with one
+    // test.
+    Packed_name_filter filter;
 };
 
 // Appends the names a ring position accepts, in name-list order, separated

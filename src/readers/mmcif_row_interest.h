@@ -4,42 +4,40 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
-#include "model/name_table.h"
+#include "model/packed_name.h"
 #include "model/text.h"
+#include "readers/record_filter.h"
 
-// Which `_atom_site` rows a consumer needs in full: those whose (trimmed)
-// atom name one of a ligand's first ring positions accepts, or whose
-// (trimmed) residue name a name table lists. An mmCIF parser told of an
-// interest passes over the other rows after checking that their
-// coordinates read, so a consumer that ignores every row outside the
-// interest sees no difference but the cost.
+// The mmCIF form of a record filter, which the structure reader makes from
+// it: the `_atom_site` rows whose (trimmed) atom name, or residue name, is
+// one of the filter's names. An mmCIF parser told of an interest passes
+// over the other rows after checking that their coordinates read.
 class Mmcif_row_interest {
 public:
-    // The rows whose atom name one of the first `ring_size` positions of
-    // `names` accepts; no row when `names` is null.
-    void set_atom_names(const Ring_names* names_, std::size_t ring_size_) {
-        by_atom = true;
-        ring = names_;
-        size = ring_size_;
-        table = nullptr;
-    }
-    // The rows whose residue name the table lists. The table must outlive
-    // the interest's use and not change meanwhile.
-    void set_residue_names(const Name_table& table_) {
-        by_atom = false;
-        ring = nullptr;
-        table = &table_;
+    // No row until set() is called.
+    Mmcif_row_interest() = default;
+
+    // The rows the filter names.
+    void set(const Record_filter& filter) {
+        by_atom = filter.field == Record_filter::Field::atom_name;
+        any_name = !filter.names.empty();
         short_keys.clear();
-        filter[0] = filter[1] = filter[2] = filter[3] = 0;
-        table_.for_each_ligand([this](std::string_view name) {
-            if (name.size() > short_name) return;
-            const std::uint64_t key = pack(name);
-            short_keys.push_back(key);
-            filter[filter_bit(key) >> 6] |= std::uint64_t{1} << (filter_bit(key) & 63);
-        });
+        long_names.clear();
+        keys_filter.clear();
+        for (const std::string& name : filter.names) {
+            if (name.size() > short_name) {
+                long_names.push_back(name);
+                continue;
+            }
+            const std::uint64_t key = pack_name(name);
+            short_keys.emplace_back(key, name.size());
+            keys_filter.add(key);
+        }
         std::sort(short_keys.begin(), short_keys.end());
     }
 
@@ -50,68 +48,45 @@ public:
     // What wanted() looks at: the atom name (true) or the residue name.
     bool by_atom_name() const { return by_atom; }
     // Whether no row at all is wanted.
-    bool wants_no_row() const { return by_atom && ring == nullptr; }
+    bool wants_no_row() const { return by_atom && !any_name; }
     // wanted() for an interest by atom names, or by residue names.
     bool wanted_atom_name(std::string_view atom_name) const {
-        if (ring == nullptr) return false;
-        const int position = ring->position_of(strip_view(atom_name));
-        return position >= 0 && static_cast<std::size_t>(position) < size;
+        return by_atom && wanted_name(strip_view(atom_name));
     }
     bool wanted_residue_name(std::string_view residue_name) const {
-        if (table == nullptr) return false;
-        const std::string_view name = strip_view(residue_name);
-        if (name.size() > short_name) return table->find(name) != nullptr;
-        return wanted_short_residue_key(pack(name));
+        return !by_atom && wanted_name(strip_view(residue_name));
     }
     // wanted_atom_name or wanted_residue_name (as by_atom_name() tells) of
     // a name of one to eight bytes that stand in the low bytes of `word`
     // (the bytes above them are any).
     bool wanted_in_word(std::string_view name, std::uint64_t word) const {
         const std::size_t length = name.size();
-        if (is_c_space(name[0]) || is_c_space(name[length - 1])) {
-            return by_atom ? wanted_atom_name(name) : wanted_residue_name(name);
-        }
+        if (is_c_space(name[0]) || is_c_space(name[length - 1])) return wanted_name(strip_view(name));
         const std::uint64_t bytes =
             length == 8 ? word : word & ((std::uint64_t{1} << (8 * length)) - 1);
-        if (by_atom) {
-            if (ring == nullptr) return false;
-            const int position = ring->position_of_packed(bytes, length);
-            return position >= 0 && static_cast<std::size_t>(position) < size;
-        }
-        if (table == nullptr) return false;
-        if (length > short_name) return table->find(name) != nullptr;
-        return wanted_short_residue_key(bytes | std::uint64_t{length} << 56);
+        return wanted_short(bytes, length);
     }
 
 private:
-    static constexpr std::size_t short_name = 7;
-    // Names of up to seven bytes, as the table's short ones: one word.
-    bool wanted_short_residue_key(std::uint64_t key) const {
-        const unsigned bit = filter_bit(key);
-        if (((filter[bit >> 6] >> (bit & 63)) & 1) == 0) return false;
-        return std::binary_search(short_keys.begin(), short_keys.end(), key);
+    // Names of up to eight bytes are compared as one word.
+    static constexpr std::size_t short_name = 8;
+
+    bool wanted_name(std::string_view name) const {
+        if (name.size() <= short_name) return wanted_short(pack_name(name), name.size());
+        return std::find(long_names.begin(), long_names.end(), name) != long_names.end();
     }
-    // A name of up to seven bytes as one word: its bytes from the lowest
-    // up, its length in the highest byte.
-    static std::uint64_t pack(std::string_view name) {
-        std::uint64_t key = std::uint64_t{name.size()} << 56;
-        for (std::size_t i = 0; i < name.size(); ++i) {
-            key |= std::uint64_t{static_cast<unsigned char>(name[i])} << (8 * i);
-        }
-        return key;
-    }
-    static unsigned filter_bit(std::uint64_t key) {
-        return static_cast<unsigned>((key * 0x9E3779B97F4A7C15ull) >> 56);
+    bool wanted_short(std::uint64_t key, std::size_t length) const {
+        if (!keys_filter.may_hold(key)) return false;
+        return std::binary_search(short_keys.begin(), short_keys.end(), std::make_pair(key, length));
     }
 
     bool by_atom = true;
-    const Ring_names* ring = nullptr;
-    std::size_t size = 0;
-    const Name_table* table = nullptr;
-    // The table's names of up to short_name bytes, packed and sorted, and a
-    // bit per hash of them: most rows' names meet a clear bit.
-    std::vector<std::uint64_t> short_keys;
-    std::uint64_t filter[4] = {0, 0, 0, 0};
+    bool any_name = false;
+    // The names of up to short_name bytes, packed with their lengths and
+    // sorted, and their filter: most rows' names meet a clear bit.
+    std::vector<std::pair<std::uint64_t, std::size_t>> short_keys;
+    std::vector<std::string> long_names;
+    Packed_name_filter keys_filter;
 };
 
 #endif

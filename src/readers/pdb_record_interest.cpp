@@ -27,15 +27,11 @@ void Pdb_record_interest::add(std::string_view name) {
     }
 }
 
-void Pdb_record_interest::set_atom_names(const Ring_names* names, std::size_t ring_size) {
-    clear(12, 4);
-    if (names == nullptr) return;
-    for (std::size_t p = 0; p < ring_size && p < names->size(); ++p) {
-        for (const std::string& name : names->at(p)) add(name);
+void Pdb_record_interest::set(const Record_filter& filter) {
+    if (filter.field == Record_filter::Field::atom_name) {
+        clear(12, 4);
+    } else {
+        clear(17, 3);
     }
-}
-
-void Pdb_record_interest::set_residue_names(const Name_table& table) {
-    clear(17, 3);
-    table.for_each_ligand([this](std::string_view ligand) { add(ligand); });
+    for (const std::string& name : filter.names) add(name);
 }

@@ -5,29 +5,25 @@
 #include <string_view>
 #include <vector>
 
-#include "model/name_table.h"
+#include "readers/record_filter.h"
 
-// Which PDB atom records a consumer needs to see: those whose trimmed atom
-// name (columns 13-16) or trimmed residue name (columns 18-20) is one of a
-// set of names. A Structure_reader told of an interest hands out only the
-// records that may match it and the records with a reading problem, and
-// passes over the others after checking them (see check_pdb_record), so a
-// consumer that ignores every record outside the interest sees no
-// difference but the cost.
+// The PDB form of a record filter, which the structure reader makes from
+// it: the records whose trimmed atom name (columns 13-16) or trimmed
+// residue name (columns 18-20) is one of the filter's names. The structure
+// reader hands out only the records that may match it and the records with
+// a reading problem, and passes over the others after checking them (see
+// check_pdb_record).
 //
 // Names are trimmed as strip_view trims them and compared exactly. An
 // interest may also let through a few records that do not match: it is a
 // filter, not a verdict.
 class Pdb_record_interest {
 public:
-    // No record matters until one of the set_ calls below.
+    // No record matters until set() is called.
     Pdb_record_interest() = default;
 
-    // The records whose atom name one of the first `ring_size` positions
-    // of `names` accepts; no record when `names` is null.
-    void set_atom_names(const Ring_names* names, std::size_t ring_size);
-    // The records whose residue name the table lists.
-    void set_residue_names(const Name_table& table);
+    // The records the filter names.
+    void set(const Record_filter& filter);
 
     // Whether the record line (an ATOM or HETATM line) may match. Lines of
     // 52 characters or fewer, which hold no names, never match.

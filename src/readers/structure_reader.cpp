@@ -22,6 +22,29 @@ bool opens_mmcif_without_data_line(std::string_view line) {
 
 }  // namespace
 
+void Structure_reader::set_filter(const Record_filter* filter) {
+    if (filter == nullptr) {
+        interest = nullptr;
+        parser.set_row_interest(nullptr);
+        return;
+    }
+    if (mmcif) {
+        if (!have_mmcif_form || !(mmcif_form_of == *filter)) {
+            mmcif_form.set(*filter);
+            mmcif_form_of = *filter;
+            have_mmcif_form = true;
+        }
+        parser.set_row_interest(&mmcif_form);
+    } else {
+        if (!have_pdb_form || !(pdb_form_of == *filter)) {
+            pdb_form.set(*filter);
+            pdb_form_of = *filter;
+            have_pdb_form = true;
+        }
+        interest = &pdb_form;
+    }
+}
+
 bool Structure_reader::open(const std::string& path) {
     model = 1;
     saw_model = false;

@@ -10,7 +10,9 @@
 #include "readers/mmcif_atom.h"
 #include "readers/mmcif_atom_site_parser.h"
 #include "readers/pdb_record.h"
+#include "readers/mmcif_row_interest.h"
 #include "readers/pdb_record_interest.h"
+#include "readers/record_filter.h"
 
 // Hands out the atom records of a structure file one at a time, in file
 // order, with their physical line numbers and model numbers, whatever the
@@ -63,16 +65,12 @@ public:
         return false;
     }
 
-    // From the next record of the open file on, PDB records outside
-    // `interest` that read without a problem are passed over instead of
-    // handed out (see pdb_record_interest.h); null: every record is handed
-    // out, as after open(). The interest must outlive its use. mmCIF rows
-    // are all handed out.
-    void set_interest(const Pdb_record_interest* interest_) { interest = interest_; }
-    // The same for mmCIF rows.
-    void set_row_interest(const Mmcif_row_interest* interest_) {
-        parser.set_row_interest(interest_);
-    }
+    // From the next record of the open file on, records outside `filter`
+    // that read without a problem are passed over instead of handed out
+    // (see record_filter.h); null: every record is handed out, as after
+    // open(). The reader makes the fast form of the filter for the file's
+    // format (kept while the filter given stays the same).
+    void set_filter(const Record_filter* filter);
 
     // After the last record: how the reading ended, and the line number that
     // goes with it (the last complete line for gzip damage, the line where
@@ -125,6 +123,13 @@ private:
 
     Line_reader lines;
     const Pdb_record_interest* interest = nullptr;
+    // The fast forms of the filter, and the filter each was made from.
+    Pdb_record_interest pdb_form;
+    Mmcif_row_interest mmcif_form;
+    Record_filter pdb_form_of;
+    Record_filter mmcif_form_of;
+    bool have_pdb_form = false;
+    bool have_mmcif_form = false;
     // PDB: the first significant line, read to tell the format, not handed
     // out yet.
     std::string_view pending;

@@ -654,11 +654,11 @@ TEST(MmcifReader, RowsPassedOverAreThoseTheInterestLeavesWithReadableCoordinates
     table.add_variant("PH8", {"CG", "CD1", "CE1", "CZ", "CE2", "CD2"});
     table.add_variant("LONGNAME", {"C1", "C2", "C3", "C4", "C5", "C6"});
     Mmcif_row_interest none;
-    none.set_atom_names(nullptr, 6);
+    none.set(atom_name_filter(nullptr, 6));
     Mmcif_row_interest ring;
-    ring.set_atom_names(table.find("PHE"), 6);
+    ring.set(atom_name_filter(table.find("PHE"), 6));
     Mmcif_row_interest listed;
-    listed.set_residue_names(table);
+    listed.set(residue_name_filter(table));
     // Files whose only other model numbers stand on rows passed over.
     const std::string one_model_row = "1 C N . LYS A 1 1 ? 1.5 2.5 3.5 1 2 ? 5 A 1\n";
     for (const std::string& model : {std::string("2"), std::string(70, '0') + "1", std::string("+1"),

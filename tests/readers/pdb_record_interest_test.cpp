@@ -38,7 +38,7 @@ Ring_names ring(const std::vector<std::string_view>& names) {
 TEST(PdbRecordInterest, AtomNamesMatchTrimmedInEveryPadding) {
     const Ring_names names = ring({"C1", "CA", "O5", "N123", "XLONG"});
     Pdb_record_interest interest;
-    interest.set_atom_names(&names, 4);
+    interest.set(atom_name_filter(&names, 4));
     const struct {
         const char* field;
         bool matches;
@@ -55,7 +55,7 @@ TEST(PdbRecordInterest, AtomNamesMatchTrimmedInEveryPadding) {
         EXPECT_EQ(interest.may_match(record(field, "BEN")), c.matches) << '"' << field << '"';
     }
     // Only the first ring_size positions count.
-    interest.set_atom_names(&names, 3);
+    interest.set(atom_name_filter(&names, 3));
     EXPECT_TRUE(interest.may_match(record(" O5 ", "BEN")));
     EXPECT_FALSE(interest.may_match(record("N123", "BEN")));
 }
@@ -66,7 +66,7 @@ TEST(PdbRecordInterest, ResidueNamesAreColumnsEighteenToTwenty) {
     table.add_variant("Z", {"C1"});
     table.add_variant("LONG", {"C1"});
     Pdb_record_interest interest;
-    interest.set_residue_names(table);
+    interest.set(residue_name_filter(table));
     std::string line = record(" C1 ", "BEN");
     EXPECT_TRUE(interest.may_match(line));
     line[20] = 'X';  // column 21 is not part of the name
@@ -81,10 +81,10 @@ TEST(PdbRecordInterest, ResidueNamesAreColumnsEighteenToTwenty) {
 TEST(PdbRecordInterest, NothingMatchesWithoutNamesOrColumns) {
     Pdb_record_interest interest;
     EXPECT_FALSE(interest.may_match(record(" C1 ", "BEN")));
-    interest.set_atom_names(nullptr, 6);
+    interest.set(atom_name_filter(nullptr, 6));
     EXPECT_FALSE(interest.may_match(record(" C1 ", "BEN")));
     const Ring_names names = ring({"C1"});
-    interest.set_atom_names(&names, 6);
+    interest.set(atom_name_filter(&names, 6));
     EXPECT_FALSE(interest.may_match(record(" C1 ", "BEN").substr(0, 52)));
     EXPECT_TRUE(interest.may_match(record(" C1 ", "BEN").substr(0, 53)));
 }
@@ -96,7 +96,7 @@ TEST(PdbRecordInterest, AgreesWithTheReadNamesOnRealRecords) {
     ASSERT_GT(records.size(), 100u);
     const Ring_names names = ring({"C1", "CA", "N", "OXT", "CD1", "O5'"});
     Pdb_record_interest interest;
-    interest.set_atom_names(&names, names.size());
+    interest.set(atom_name_filter(&names, names.size()));
     std::mt19937_64 rng(77);
     const char alphabet[] = " \t\r\v1ACNO'";
     int mismatches = 0;
@@ -119,8 +119,7 @@ TEST(PdbRecordInterest, AgreesWithTheReadNamesOnRealRecords) {
 
 TEST(StructureReaderInterest, OtherRecordsArePassedOverButTheirProblemsKept) {
     const Ring_names names = ring({"C1", "C2"});
-    Pdb_record_interest interest;
-    interest.set_atom_names(&names, 2);
+    const Record_filter filter = atom_name_filter(&names, 2);
     std::string bad_serial = record(" CA ", "ALA", 9);
     bad_serial.replace(6, 5, "  x  ");
     std::string bad_coordinates = record(" CB ", "ALA", 10);
@@ -148,7 +147,7 @@ TEST(StructureReaderInterest, OtherRecordsArePassedOverButTheirProblemsKept) {
     Record_problem problem;
     ASSERT_TRUE(reader.next(atom, problem));
     EXPECT_EQ(atom.line_number, 1u);
-    reader.set_interest(&interest);
+    reader.set_filter(&filter);
     std::vector<std::pair<std::uint64_t, Record_problem>> seen;
     std::vector<Atom> atoms;
     while (reader.next(atom, problem)) {

@@ -1,10 +1,9 @@
 #include "readers/mmcif_atom_site_parser.h"
 
-#include <charconv>
 #include <cstring>
-#include <system_error>
 
 #include "readers/byte_masks.h"
+#include "readers/cif_number.h"
 #include "readers/mmcif_start.h"
 
 namespace {
@@ -92,149 +91,6 @@ bool find_column(std::string_view tag, std::uint8_t& field, std::uint8_t& choice
     return false;
 }
 
-constexpr double powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                    1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                    1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
-// The common decimal, "-16.074": at most 15 digits, no exponent. Its digits
-// form an integer below 2^53 and 10^decimals is exact, so one division
-// rounds once, to the correctly rounded value of the text, as from_chars
-// gives it. False for any other text, which the general reading takes.
-inline bool read_short_decimal(const char* p, const char* end, double& value) {
-    const bool negative = p != end && *p == '-';
-    if (negative) ++p;
-    std::uint64_t mantissa = 0;
-    int digits = 0;
-    int decimals = -1;
-    for (; p != end; ++p) {
-        const unsigned d = static_cast<unsigned>(*p - '0');
-        if (d < 10) {
-            mantissa = mantissa * 10 + d;
-            ++digits;
-            if (decimals >= 0) ++decimals;
-        } else if (*p == '.' && decimals < 0) {
-            decimals = 0;
-        } else {
-            return false;
-        }
-    }
-    if (digits == 0 || digits > 15) return false;
-    double v = static_cast<double>(mantissa);
-    if (decimals > 0) v /= powers_of_ten[decimals];
-    value = negative ? -v : v;
-    return true;
-}
-
-// A CIF number: an optional sign, a decimal with optional exponent, and an
-// optional standard uncertainty in parentheses, "12.5(3)". Infinities, NaN
-// and values out of range do not count.
-bool read_double(std::string_view text, double& value) {
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    if (p != end && *p == '+') ++p;
-    if (p == end) return false;
-    if (read_short_decimal(p, end, value)) return true;
-    double read = 0.0;
-    const std::from_chars_result result = std::from_chars(p, end, read);
-    if (result.ec != std::errc()) return false;
-    // from_chars also takes "inf" and "nan", which start with a letter.
-    const char first = *p == '-' && p + 1 != end ? p[1] : *p;
-    if (!(first == '.' || (first >= '0' && first <= '9'))) return false;
-    const char* q = result.ptr;
-    if (q != end && *q == '(') {
-        const char* d = q + 1;
-        while (d != end && *d >= '0' && *d <= '9') ++d;
-        if (d != end && *d == ')') q = d + 1;
-    }
-    if (q != end) return false;
-    value = read;
-    return true;
-}
-
-bool read_int(std::string_view text, int& value) {
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    if (p != end && *p == '+') ++p;
-    if (p == end || *p == '+') return false;
-    int read = 0;
-    const std::from_chars_result result = std::from_chars(p, end, read);
-    if (result.ec != std::errc() || result.ptr != end) return false;
-    value = read;
-    return true;
-}
-
-// The text of a decimal in a line, `text`, with at most eight digits after
-// an optional `-`: one 8-byte load (the line has the bytes around it), the
-// point taken out, the digits checked and summed a word at a time. The same
-// value as read_short_decimal; false for any other text.
-inline bool read_eight_digit_decimal(const char* line_begin, const char* line_end,
-                                     std::string_view text, double& value) {
-    // No branch on the sign, which differs from row to row.
-    const bool negative = !text.empty() && text[0] == '-';
-    const char* const p = text.data() + negative;
-    const std::size_t size = text.size() - negative;
-    if (size == 0 || size > 8 || line_end - line_begin < 8) return false;
-    std::uint64_t t = 0;
-    if (line_end - p >= 8) {
-        std::memcpy(&t, p, 8);
-    } else {
-        std::memcpy(&t, line_end - 8, 8);
-        t >>= 8 * static_cast<unsigned>(8 - (line_end - p));
-    }
-    if (size < 8) t &= (std::uint64_t{1} << (8 * size)) - 1;
-    constexpr std::uint64_t ones = 0x0101010101010101;
-    constexpr std::uint64_t highs = 0x8080808080808080;
-    constexpr std::uint64_t zeros = 0x3030303030303030;  // '0' in every byte
-    // The lowest flagged byte is the first point.
-    const std::uint64_t x = t ^ (ones * '.');
-    const std::uint64_t points = (x - ones) & ~x & highs;
-    std::uint64_t digits = t;
-    std::size_t count = size;
-    std::size_t decimals = 0;
-    if (points != 0) {
-        const std::size_t point = static_cast<std::size_t>(__builtin_ctzll(points)) / 8;
-        const std::uint64_t before = t & ((std::uint64_t{1} << (8 * point)) - 1);
-        const std::uint64_t after = point == 7 ? 0 : t >> (8 * (point + 1));
-        digits = before | (after << (8 * point));
-        count = size - 1;
-        decimals = size - 1 - point;
-        if (count == 0) return false;
-    }
-    // Eight digit bytes, the first the most significant: leading '0's.
-    digits <<= 8 * (8 - count);
-    if (count < 8) digits |= zeros >> (8 * count);
-    if ((((digits + ones * 0x46) | (digits - zeros)) & highs) != 0) return false;
-    digits -= zeros;
-    digits = digits * 10 + (digits >> 8);
-    digits = (((digits & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
-              (((digits >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >>
-             32;
-    const double magnitude =
-        static_cast<double>(static_cast<std::uint32_t>(digits)) / powers_of_ten[decimals];
-    std::uint64_t bits;
-    std::memcpy(&bits, &magnitude, sizeof bits);
-    bits ^= static_cast<std::uint64_t>(negative) << 63;
-    std::memcpy(&value, &bits, sizeof value);
-    return true;
-}
-
-// An integer of at most nine digits after an optional `-`; the same value as
-// read_int, which takes any other text.
-inline bool read_short_int(std::string_view text, int& value) {
-    const bool negative = !text.empty() && text[0] == '-';
-    const char* p = text.data() + negative;
-    const char* const end = text.data() + text.size();
-    if (p == end || end - p > 9) return read_int(text, value);
-    int read = 0;
-    for (; p != end; ++p) {
-        const unsigned d = static_cast<unsigned>(*p - '0');
-        if (d >= 10) return read_int(text, value);
-        read = read * 10 + static_cast<int>(d);
-    }
-    value = (read ^ -static_cast<int>(negative)) + static_cast<int>(negative);
-    return true;
-}
-
 // A row from its fields: `row` has text(field), the field's text (empty for
 // a null value or a field the loop lacks), and decimal(field, value) and
 // integer(field, value), whether that text is a number and which.
@@ -276,8 +132,12 @@ void fill_atom(Mmcif_atom& atom, const Row& row, bool has_group, std::uint64_t f
 struct Text_row {
     const std::string_view* texts;
     std::string_view text(std::size_t f) const { return texts[f]; }
-    bool decimal(std::size_t f, double& value) const { return read_double(texts[f], value); }
-    bool integer(std::size_t f, int& value) const { return read_int(texts[f], value); }
+    bool decimal(std::size_t f, double& value) const {
+        return cif_number::read_decimal(texts[f], value);
+    }
+    bool integer(std::size_t f, int& value) const {
+        return cif_number::read_integer(texts[f], value);
+    }
 };
 
 }  // namespace
@@ -706,28 +566,6 @@ inline std::uint64_t load_word(const char* b, std::size_t n, std::size_t at) {
     return t;
 }
 
-// Whether the `size` bytes in the low bytes of `t` (the others 0) are a
-// decimal that read_double always reads: an optional `-`, digits with at
-// most one point among them, one digit at least, eight bytes at most with
-// the sign. False for any other text, whether it reads or not.
-inline bool is_short_decimal_word(std::uint64_t t, std::size_t size) {
-    if (size - 1 >= 8) return false;
-    t &= ~std::uint64_t{0} >> (64 - 8 * size);
-    const std::uint64_t minus = (t & 0xff) == '-' ? 1 : 0;
-    // The points: the bytes that `x` has 0 (the bytes past the text are not).
-    const std::uint64_t x = t ^ (byte_ones * '.');
-    const std::uint64_t nonzero = (((x & ~byte_highs) + ~byte_highs) | x) & byte_highs;
-    const std::uint64_t points = ~nonzero & byte_highs;
-    const std::uint64_t point_count = points != 0 ? 1 : 0;
-    if ((points & (points - 1)) != 0 || size <= point_count + minus) return false;
-    constexpr std::uint64_t zeros = byte_ones * '0';
-    // Every byte a digit once the sign, the point and the bytes past the
-    // text are '0'.
-    std::uint64_t digits = t + (points >> 6) + minus * ('0' - '-');
-    if (size < 8) digits |= zeros << (8 * size);
-    return (((digits + byte_ones * 0x46) | (digits - zeros)) & byte_highs) == 0;
-}
-
 // The fields of a row that fills one line, for fill_atom: each value runs
 // from its first byte to the next blank.
 struct Line_row {
@@ -759,20 +597,11 @@ struct Line_row {
         return std::string_view(data, size);
     }
     bool decimal(std::size_t f, double& value) const {
-        const std::string_view t = text(f);
-        return read_eight_digit_decimal(b, b + n, t, value) || read_double(t, value);
+        return cif_number::read_decimal_in_line(b, b + n, text(f), value);
     }
-    // Whether the field holds a number that decimal() reads, told cheaply
-    // for the common texts and by reading the others.
-    bool decimal_reads(std::size_t f) const {
-        const std::string_view t = text(f);
-        double value;
-        return (n >= 8 && !t.empty() &&
-                is_short_decimal_word(load_word(b, n, static_cast<std::size_t>(t.data() - b)),
-                                      t.size())) ||
-               read_double(t, value);
+    bool integer(std::size_t f, int& value) const {
+        return cif_number::read_integer(text(f), value);
     }
-    bool integer(std::size_t f, int& value) const { return read_short_int(text(f), value); }
 };
 
 }  // namespace
@@ -877,39 +706,6 @@ bool Mmcif_atom_site_parser::take_plain_values_bytewise() {
 }
 
 namespace {
-
-// is_short_decimal_word of three values at once: each the low `size`
-// bytes of its word (the bytes above them need not be 0).
-inline bool are_short_decimals(std::uint64_t x, std::size_t x_size, std::uint64_t y,
-                               std::size_t y_size, std::uint64_t z, std::size_t z_size) {
-    if (x_size - 1 >= 8 || y_size - 1 >= 8 || z_size - 1 >= 8) return false;
-    // Per byte of x, y and z (8 bytes each): digit, point, minus.
-    char block[64] = {};
-    std::memcpy(block, &x, 8);
-    std::memcpy(block + 8, &y, 8);
-    std::memcpy(block + 16, &z, 8);
-    const byte_masks::Masks m =
-        portable_scan() ? byte_masks::scalar_masks(block) : byte_masks::sse2_masks(block);
-    const auto digit = static_cast<unsigned>(m.digit);
-    const auto point = static_cast<unsigned>(m.point);
-    const auto minus = static_cast<unsigned>(m.minus);
-    // Bit k of a value's mask: byte k is in the value.
-    const unsigned in_x = (1u << x_size) - 1;
-    const unsigned in_y = ((1u << y_size) - 1) << 8;
-    const unsigned in_z = ((1u << z_size) - 1) << 16;
-    const unsigned in_all = in_x | in_y | in_z;
-    // Each byte a digit, a point, or a minus first; the digits and points
-    // of each value.
-    const bool bytes_fit = ((digit | point | (minus & 0x10101u)) & in_all) == in_all;
-    const unsigned x_points = point & in_x;
-    const unsigned y_points = point & in_y;
-    const unsigned z_points = point & in_z;
-    const bool one_point_each = (x_points & (x_points - 1)) == 0 &&
-                                (y_points & (y_points - 1)) == 0 &&
-                                (z_points & (z_points - 1)) == 0;
-    const bool a_digit_each = (digit & in_x) != 0 && (digit & in_y) != 0 && (digit & in_z) != 0;
-    return bytes_fit & one_point_each & a_digit_each;
-}
 
 // The trailing zeros of `bits`, 64 for none.
 inline std::size_t trailing_zeros_or_64(std::uint64_t bits) {
@@ -1125,8 +921,17 @@ inline Mmcif_atom_site_parser::Line_row_taken Mmcif_atom_site_parser::pass_over_
             std::memcpy(&t, b + at, 8);
             return t;
         };
-        if (!are_short_decimals(word_at(x), x_size, word_at(x + y), y_size, word_at(x + z),
-                                z_size)) {
+        // The same shape, told by reading each value from its word.
+        const auto short_decimal_at = [&](std::size_t at, std::size_t size) {
+            const std::uint64_t t = word_at(at);
+            const bool negative = (t & 0xff) == '-';
+            double ignored;
+            return size - 1 < 8 &&
+                   cif_number::read_short_decimal_word(t >> (8 * negative), size - negative,
+                                                       negative, ignored);
+        };
+        if (!short_decimal_at(x, x_size) || !short_decimal_at(x + y, y_size) ||
+            !short_decimal_at(x + z, z_size)) {
             return Line_row_taken::no;
         }
     }
@@ -1153,7 +958,7 @@ inline Mmcif_atom_site_parser::Line_row_taken Mmcif_atom_site_parser::pass_over_
             const std::string_view text =
                 size == 1 && (b[at] == '?' || b[at] == '.') ? std::string_view()
                                                             : std::string_view(b + at, size);
-            if (!read_short_int(text, model)) model = 1;
+            if (!cif_number::read_integer(text, model)) model = 1;
         }
     }
     if (too_long) return Line_row_taken::no;
@@ -1369,7 +1174,9 @@ bool Mmcif_atom_site_parser::passes_over(const Row& row) {
         if (wanted) return false;
     }
     // A row whose coordinates do not read is handed out: its reader says so.
-    if (!row.decimal_reads(f_x) || !row.decimal_reads(f_y) || !row.decimal_reads(f_z)) {
+    double ignored;
+    if (!row.decimal(f_x, ignored) || !row.decimal(f_y, ignored) ||
+        !row.decimal(f_z, ignored)) {
         return false;
     }
     bool is_record = true;

@@ -4,6 +4,7 @@
 
 #include "readers/byte_masks.h"
 #include "readers/cif_number.h"
+#include "readers/cif_tokenizer.h"
 #include "readers/mmcif_start.h"
 
 namespace {
@@ -14,39 +15,9 @@ using Field = Mmcif_atom_site_parser::Field;
 constexpr std::uint8_t pair_target = 0x40;
 constexpr std::uint8_t no_target = Mmcif_atom_site_parser::f_none;
 
-inline bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
-
-// What a byte can do at the start of a value in a row: 0 for an ordinary
-// byte; 1 for one that may open something else (quote, comment, tag, text
-// field, keyword), which the general token reading looks at.
-struct Byte_classes {
-    std::uint8_t blank[256];
-    std::uint8_t special[256];
-    constexpr Byte_classes() : blank(), special() {
-        blank[static_cast<unsigned char>(' ')] = 1;
-        blank[static_cast<unsigned char>('\t')] = 1;
-        blank[static_cast<unsigned char>('\r')] = 1;
-        for (const char c : {'\'', '"', '#', '_', ';', 'l', 'L', 'd', 'D', 's', 'S', 'g', 'G'}) {
-            special[static_cast<unsigned char>(c)] = 1;
-        }
-    }
-};
-constexpr Byte_classes byte_classes;
-
-inline char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-// `text` starts with `prefix` (lower case) in any letter case.
-bool starts_with_nocase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        if (lower(text[i]) != prefix[i]) return false;
-    }
-    return true;
-}
-
-bool equal_nocase(std::string_view text, std::string_view word) {
-    return text.size() == word.size() && starts_with_nocase(text, word);
-}
+using cif::equal_nocase;
+using cif::is_blank;
+using cif::starts_with_nocase;
 
 constexpr std::string_view atom_site_prefix = "_atom_site.";
 
@@ -230,68 +201,6 @@ void Mmcif_atom_site_parser::finish(Mmcif_status status) {
     in_text = false;
 }
 
-Mmcif_atom_site_parser::Token Mmcif_atom_site_parser::read_token(std::string_view& text,
-                                                                 bool& quoted) {
-    const char* const b = line.data();
-    const std::size_t n = line.size();
-    std::size_t i = pos;
-    while (i < n && is_blank(b[i])) ++i;
-    if (i == n || b[i] == '#') {
-        pos = n;
-        return Token::none;
-    }
-    const char c = b[i];
-    if (c == ';' && i == 0) {
-        pos = 1;
-        return Token::text_start;
-    }
-    if (c == '\'' || c == '"') {
-        // Closed by the first matching quote before whitespace or the end.
-        std::size_t j = i + 1;
-        for (;;) {
-            const void* found = j < n ? std::memchr(b + j, c, n - j) : nullptr;
-            if (found == nullptr) {
-                pos = n;
-                return Token::bad_quote;
-            }
-            const std::size_t k = static_cast<std::size_t>(static_cast<const char*>(found) - b);
-            if (k + 1 == n || is_blank(b[k + 1])) {
-                text = std::string_view(b + i + 1, k - i - 1);
-                quoted = true;
-                pos = k + 1;
-                return Token::value;
-            }
-            j = k + 1;
-        }
-    }
-    std::size_t j = i + 1;
-    while (j < n && !is_blank(b[j])) ++j;
-    text = std::string_view(b + i, j - i);
-    quoted = false;
-    pos = j;
-    if (c == '_') return Token::tag;
-    if (j - i >= 5) {
-        switch (lower(c)) {
-            case 'l':
-                if (equal_nocase(text, "loop_")) return Token::loop;
-                break;
-            case 'd':
-                if (starts_with_nocase(text, "data_")) return Token::data;
-                break;
-            case 's':
-                if (starts_with_nocase(text, "save_") || equal_nocase(text, "stop_"))
-                    return Token::other_keyword;
-                break;
-            case 'g':
-                if (equal_nocase(text, "global_")) return Token::other_keyword;
-                break;
-            default:
-                break;
-        }
-    }
-    return Token::value;
-}
-
 Mmcif_atom_site_parser::Step Mmcif_atom_site_parser::next(Mmcif_atom& atom) {
     if (clear_storage) {
         storage.clear();
@@ -350,7 +259,7 @@ Mmcif_atom_site_parser::Step Mmcif_atom_site_parser::next(Mmcif_atom& atom) {
         }
         std::string_view text;
         bool quoted = false;
-        const Token token = read_token(text, quoted);
+        const Token token = cif::read_token(line, pos, text, quoted);
         switch (token) {
             case Token::none:
                 keep_partial_row();
@@ -653,16 +562,8 @@ bool Mmcif_atom_site_parser::take_plain_values() {
 Mmcif_atom_site_parser::Plain_value Mmcif_atom_site_parser::take_plain_value(const char* b,
                                                                              std::size_t i,
                                                                              std::size_t j) {
+    if (!cif::is_plain_value(b, i, j)) return Plain_value::not_plain;
     const char c = b[i];
-    if (byte_classes.special[static_cast<unsigned char>(c)] != 0) {
-        const char folded = static_cast<char>(c | 0x20);
-        if (folded >= 'a' && folded <= 'z') {
-            // Perhaps a keyword.
-            if (j - i >= 5) return Plain_value::not_plain;
-        } else if (!(c == ';' && i != 0)) {
-            return Plain_value::not_plain;
-        }
-    }
     if (column == 0) row_line = line_number;
     const std::uint8_t f = column_field[column];
     if (f != no_target) {
@@ -679,10 +580,9 @@ Mmcif_atom_site_parser::Plain_value Mmcif_atom_site_parser::take_plain_value(con
 bool Mmcif_atom_site_parser::take_plain_values_bytewise() {
     const char* const b = line.data();
     const std::size_t n = line.size();
-    const auto blank = [](char c) { return byte_classes.blank[static_cast<unsigned char>(c)] != 0; };
     std::size_t i = pos;
     for (;;) {
-        while (i < n && blank(b[i])) ++i;
+        while (i < n && is_blank(b[i])) ++i;
         if (i == n) {
             pos = n;
             keep_partial_row();
@@ -690,7 +590,7 @@ bool Mmcif_atom_site_parser::take_plain_values_bytewise() {
             return true;
         }
         std::size_t j = i + 1;
-        while (j < n && !blank(b[j])) ++j;
+        while (j < n && !is_blank(b[j])) ++j;
         switch (take_plain_value(b, i, j)) {
             case Plain_value::not_plain:
                 pos = i;
@@ -1191,7 +1091,7 @@ bool Mmcif_atom_site_parser::passes_over(const Row& row) {
 }
 
 void Mmcif_atom_site_parser::take_text_line() {
-    if (!line.empty() && line[0] == ';') {
+    if (cif::closes_text_field(line)) {
         in_text = false;
         pos = 1;
         const std::size_t size = text_kept ? storage.size() - text_offset : 0;

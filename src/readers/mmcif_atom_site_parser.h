@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "readers/cif_tokenizer.h"
 #include "readers/mmcif_atom.h"
 #include "readers/mmcif_row_interest.h"
 
@@ -199,10 +200,8 @@ private:
         bool null;
     };
 
-    // One token of the current line.
-    enum class Token { none, value, tag, loop, data, other_keyword, text_start, bad_quote };
+    using Token = cif::Token;
 
-    Token read_token(std::string_view& text, bool& quoted);
     // Prepares for a value about to start: the field it fills, or f_none.
     std::uint8_t begin_value(std::uint64_t first_line);
     // Takes the value begun last into `field` (when not f_none); its text is

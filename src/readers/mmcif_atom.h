@@ -54,9 +54,16 @@ struct Mmcif_atom {
     // The physical line (from 1) that holds the row's first value.
     std::uint64_t line_number = 0;
 
-    // Whether the row is an ATOM or HETATM record: always, when the loop
-    // has no group_PDB column.
-    bool is_record() const { return !has_group || group == "ATOM" || group == "HETATM"; }
+    // Whether the row is an ATOM or HETATM record (see is_coordinate_record).
+    bool is_record() const;
 };
+
+// Whether a row is an ATOM or HETATM record, from its group_PDB value
+// (`has_group`: the loop has that column): always, when it has none.
+inline bool is_coordinate_record(bool has_group, std::string_view group) {
+    return !has_group || group == "ATOM" || group == "HETATM";
+}
+
+inline bool Mmcif_atom::is_record() const { return is_coordinate_record(has_group, group); }
 
 #endif

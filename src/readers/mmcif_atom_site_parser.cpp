@@ -48,6 +48,12 @@ constexpr Column_name column_names[] = {
     {"pdbx_pdb_model_num", Mmcif_atom_site_parser::f_model_number, 0},
 };
 
+// The field whose name a row interest looks at.
+inline Field name_field(const Mmcif_row_interest& interest) {
+    return interest.by_atom_name() ? Mmcif_atom_site_parser::f_atom_name
+                                   : Mmcif_atom_site_parser::f_residue_name;
+}
+
 // The field an `_atom_site.` tag fills; false for the columns not read.
 bool find_column(std::string_view tag, std::uint8_t& field, std::uint8_t& choice) {
     if (!starts_with_nocase(tag, atom_site_prefix)) return false;
@@ -766,8 +772,7 @@ inline Mmcif_atom_site_parser::Line_row_taken Mmcif_atom_site_parser::pass_over_
 
     const Mmcif_row_interest& interest = *row_interest;
     if (!interest.wants_no_row()) {
-        const std::string_view name =
-            text_of(interest.by_atom_name() ? f_atom_name : f_residue_name);
+        const std::string_view name = text_of(name_field(interest));
         bool wanted;
         if (!name.empty() && name.size() <= 8 &&
             static_cast<std::size_t>(name.data() - b) + 8 <= readable) {
@@ -775,8 +780,7 @@ inline Mmcif_atom_site_parser::Line_row_taken Mmcif_atom_site_parser::pass_over_
             std::memcpy(&word, name.data(), 8);
             wanted = interest.wanted_in_word(name, word);
         } else {
-            wanted = interest.by_atom_name() ? interest.wanted_atom_name(name)
-                                             : interest.wanted_residue_name(name);
+            wanted = interest.wanted_name_of_row(name);
         }
         if (too_long) return Line_row_taken::no;
         if (wanted) return Line_row_taken::wanted;
@@ -836,11 +840,9 @@ inline Mmcif_atom_site_parser::Line_row_taken Mmcif_atom_site_parser::pass_over_
         }
     }
 
-    bool is_record = true;
-    if (field_column[f_group] != no_column) {
-        const std::string_view group = text_of(f_group);
-        is_record = group == "ATOM" || group == "HETATM";
-    }
+    const bool has_group = field_column[f_group] != no_column;
+    const bool is_record =
+        is_coordinate_record(has_group, has_group ? text_of(f_group) : std::string_view());
     int model = 1;
     if (field_column[f_model_number] != no_column) {
         // Most often the last column: the last value start.
@@ -1068,10 +1070,7 @@ template <typename Row>
 bool Mmcif_atom_site_parser::passes_over(const Row& row) {
     const Mmcif_row_interest& interest = *row_interest;
     if (!interest.wants_no_row()) {
-        const bool wanted = interest.by_atom_name()
-                                ? interest.wanted_atom_name(row.text(f_atom_name))
-                                : interest.wanted_residue_name(row.text(f_residue_name));
-        if (wanted) return false;
+        if (interest.wanted_name_of_row(row.text(name_field(interest)))) return false;
     }
     // A row whose coordinates do not read is handed out: its reader says so.
     double ignored;
@@ -1079,11 +1078,8 @@ bool Mmcif_atom_site_parser::passes_over(const Row& row) {
         !row.decimal(f_z, ignored)) {
         return false;
     }
-    bool is_record = true;
-    if (loop_has[f_group]) {
-        const std::string_view group = row.text(f_group);
-        is_record = group == "ATOM" || group == "HETATM";
-    }
+    const bool is_record = is_coordinate_record(
+        loop_has[f_group], loop_has[f_group] ? row.text(f_group) : std::string_view());
     int model = 1;
     if (!row.integer(f_model_number, model)) model = 1;
     note_model(is_record, model);

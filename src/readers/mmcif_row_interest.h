@@ -56,12 +56,15 @@ public:
     bool wanted_residue_name(std::string_view residue_name) const {
         return !by_atom && wanted_name(strip_view(residue_name));
     }
-    // wanted_atom_name or wanted_residue_name (as by_atom_name() tells) of
-    // a name of one to eight bytes that stand in the low bytes of `word`
+    // wanted_atom_name or wanted_residue_name, as by_atom_name() tells, of
+    // the row's name that the interest looks at.
+    bool wanted_name_of_row(std::string_view name) const { return wanted_name(strip_view(name)); }
+    // The same of a name of one to eight bytes that stand in the low bytes of `word`
     // (the bytes above them are any).
     bool wanted_in_word(std::string_view name, std::uint64_t word) const {
         const std::size_t length = name.size();
-        if (is_c_space(name[0]) || is_c_space(name[length - 1])) return wanted_name(strip_view(name));
+        if (is_c_space(name[0]) || is_c_space(name[length - 1]))
+            return wanted_name(strip_view(name));
         const std::uint64_t bytes =
             length == 8 ? word : word & ((std::uint64_t{1} << (8 * length)) - 1);
         return wanted_short(bytes, length);
@@ -77,7 +80,8 @@ private:
     }
     bool wanted_short(std::uint64_t key, std::size_t length) const {
         if (!keys_filter.may_hold(key)) return false;
-        return std::binary_search(short_keys.begin(), short_keys.end(), std::make_pair(key, length));
+        return std::binary_search(short_keys.begin(), short_keys.end(),
+                                  std::make_pair(key, length));
     }
 
     bool by_atom = true;

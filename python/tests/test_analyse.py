@@ -268,3 +268,13 @@ except KeyboardInterrupt:
     out, err = child.communicate(timeout=300)
     assert child.returncode == 0, (child.returncode, err)
     assert out.strip() == "KeyboardInterrupt"
+
+
+def test_a_path_that_looks_like_an_option_is_a_path(cli, tmp_path, monkeypatch):
+    monkeypatch.chdir(tmp_path)
+    (tmp_path / "-e.pdb").write_bytes((EXAMPLES / "pdb" / "1tii_PRO_D84.pdb").read_bytes())
+    frame, _ = analyse_collecting(["-e.pdb"], "cyclopentane", PROLINE)
+    rows, _ = cli.tsv(["--cyclopentane", "-n", name_list_file(tmp_path, PROLINE), "--",
+                       "-e.pdb"])
+    assert_same_table(frame, rows)
+    assert list(frame["status"]) == ["ok"]

@@ -18,7 +18,9 @@ constexpr std::size_t read_size = 32 * 1024;
 
 Line_reader::Line_reader(std::size_t limit)
     : line_limit(limit > 0 ? limit : 1),
-      portable_scan(byte_masks::chosen_body() == byte_masks::Body::scalar),
+      inline_from(line_limit < inline_scan || byte_masks::chosen_body() == byte_masks::Body::scalar
+                      ? static_cast<std::size_t>(-1)
+                      : inline_scan),
       fd(-1),
       at_end(true),
       buffer(),

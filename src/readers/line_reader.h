@@ -45,7 +45,7 @@ public:
         // Inline for the common record line: its newline within the next
         // few 16-byte steps of the pending bytes.
         const std::size_t pending = end - begin;
-        if (!portable_scan && pending >= inline_scan && line_limit >= inline_scan) {
+        if (pending >= inline_from) {
             const char* const start = buffer.data() + begin;
             if (start[record_length] == '\n' && line_limit > record_length &&
                 byte_masks::sse2_no_newline_in_80(start)) {
@@ -101,8 +101,10 @@ private:
     bool next_long_line(std::string_view& line);
 
     std::size_t line_limit;
-    // The scalar body is chosen: every line is found out of line, with it.
-    bool portable_scan;
+    // The fewest pending bytes for the inline scan: inline_scan, or never
+    // when lines are cut shorter or the scalar body is chosen (every line
+    // is then found out of line, with it).
+    std::size_t inline_from;
     int fd;
     bool at_end;
     std::vector<char> buffer;

@@ -535,6 +535,24 @@ namespace {
 // processor: the AVX2 body serves the read-ahead scan, compiled for it).
 bool portable_scan() { return byte_masks::chosen_body() == byte_masks::Body::scalar; }
 
+// A block of 64 bytes to scan for the bytes from b[at] on, of the n bytes
+// at b that may be read (at < n): where it starts, and how far b[at] lies
+// into it (`shift`). Past the end of the n bytes it is read from their last
+// 64, the bytes before b[at] shifted out; when fewer than 64 may be read,
+// it is a copy of them in `padded`, with zeros after them.
+inline const char* block_holding(const char* b, std::size_t n, std::size_t at, char* padded,
+                                 std::size_t& shift) {
+    if (n >= 64) {
+        const std::size_t from = at + 64 <= n ? at : n - 64;
+        shift = at - from;
+        return b + from;
+    }
+    std::memcpy(padded, b, n);
+    std::memset(padded + n, 0, 64 - n);
+    shift = at;
+    return padded;
+}
+
 // The byte masks of bytes [64 * w, 64 * w + 64) of a line of n bytes at b
 // (64 * w < n), read only within the line; the bits past its end are 0.
 __attribute__((always_inline)) inline byte_masks::Masks line_word_masks(const char* b,
@@ -543,19 +561,8 @@ __attribute__((always_inline)) inline byte_masks::Masks line_word_masks(const ch
                                                                         bool portable) {
     const std::size_t at = 64 * w;
     char padded[64];
-    const char* block;
-    std::size_t shift = 0;
-    if (n >= 64) {
-        // A word past the line's end is read from its last 64 bytes, the
-        // bytes before the word shifted out.
-        const std::size_t from = at + 64 <= n ? at : n - 64;
-        block = b + from;
-        shift = at - from;
-    } else {
-        std::memcpy(padded, b, n);
-        std::memset(padded + n, 0, 64 - n);
-        block = padded;
-    }
+    std::size_t shift;
+    const char* const block = block_holding(b, n, at, padded, shift);
     byte_masks::Masks m = portable ? byte_masks::scalar_masks(block) : byte_masks::sse2_masks(block);
     const std::size_t in_word = n - at;
     const std::uint64_t keep = in_word >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << in_word) - 1;
@@ -934,19 +941,8 @@ __attribute__((always_inline)) inline void decimal_classes_from(const char* b, s
                                                                 unsigned& digit, unsigned& point,
                                                                 unsigned& minus) {
     char padded[64];
-    const char* block;
     std::size_t shift;
-    if (readable >= 64) {
-        const std::size_t from = x + 64 <= readable ? x : readable - 64;
-        block = b + from;
-        shift = x - from;
-    } else {
-        std::memcpy(padded, b, readable);
-        std::memset(padded + readable, 0, 64 - readable);
-        block = padded;
-        shift = x;
-    }
-    const byte_masks::Masks m = scan(block);
+    const byte_masks::Masks m = scan(block_holding(b, readable, x, padded, shift));
     digit = static_cast<unsigned>(m.digit >> shift);
     point = static_cast<unsigned>(m.point >> shift);
     minus = static_cast<unsigned>(m.minus >> shift);

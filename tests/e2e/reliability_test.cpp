@@ -84,6 +84,34 @@ TEST(Reliability, AtomsGivenManyTimesOverMakeOneAtomTwiceRing) {
     EXPECT_NE(text.out.find("TOTAL:        2"), std::string::npos) << text.out;
 }
 
+// A ring whose atoms share one name (a ligand written with element names
+// only) cannot be found from the first atom of each name: the residue is
+// atom_twice, not a file without rings. Hydrogens of one name hide no ring.
+TEST(Reliability, ARingHiddenByRepeatedNamesIsAtomTwice) {
+    Temp_dir dir;
+    std::string one_name;
+    std::string hydrogens;
+    const auto ring = benzene();
+    for (int k = 0; k < 6; ++k) {
+        one_name += ring_fixtures::hetatm(k + 1, " C  ", "LIG", ring[k]);
+        std::string atom = ring_fixtures::hetatm(k + 1, k == 0 ? " C1 " : " H  ", "ETH",
+                                                 {1.1 * k, 0.0, 0.0});
+        if (k > 0) atom.replace(76, 2, " H");  // the element columns
+        hydrogens += atom;
+    }
+    const std::string named_c = dir.write("c.pdb", one_name);
+    const std::string named_h = dir.write("h.pdb", hydrogens);
+    for (const char* type : {"--benzene", "--cyclopentane"}) {
+        SCOPED_TRACE(type);
+        const Run_result tsv = run_ringconf({type, "-d", "-f", "tsv", "-l", named_c, named_h});
+        EXPECT_EQ(tsv.status, 0);
+        EXPECT_NE(tsv.out.find(named_c + "\tatom_twice\tLIG\t"), std::string::npos) << tsv.out;
+        EXPECT_NE(tsv.out.find(named_h + "\tno_ring\t"), std::string::npos) << tsv.out;
+        EXPECT_EQ(tsv.err, named_c + " A/LIG 1: C atom found twice!\n" + named_h +
+                               ": no ring found\n");
+    }
+}
+
 // Copies with names of their own bond every copy to every copy of its
 // neighbours: the search stops at its bound and says so.
 TEST(Reliability, ARingSearchPastItsBoundIsTooManyRings) {

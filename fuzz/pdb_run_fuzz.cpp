@@ -83,7 +83,12 @@ void check_residue_run(const std::string& path, const File_outcome& outcome, Rin
     analysis.detect = detect;
     analysis.every_size = every_size;
     for (const Ring_result& ring : outcome.rings) {
-        FUZZ_CHECK(every_size ? ring.size == 5 || ring.size == 6 : ring.size == ring_size(type));
+        // A residue-wide result of a run over both sizes (its search
+        // stopped, or no ring found behind a name given twice) has no size.
+        const bool residue_wide = ring.status == Ring_status::too_many_rings ||
+                                  ring.status == Ring_status::atom_twice;
+        FUZZ_CHECK(every_size ? ring.size == 5 || ring.size == 6 || (residue_wide && ring.size == 0)
+                              : ring.size == ring_size(type));
         if (ring.status == Ring_status::ok) {
             // Labelled by the rules of its size.
             bool listed = false;

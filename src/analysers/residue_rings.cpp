@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "analysers/ring_check.h"
+#include "model/elements.h"
 #include "model/text.h"
 
 namespace {
@@ -458,6 +459,29 @@ void Residue_rings::search(Residue& residue, Ring_finder& finder,
         if ((sizes & (sizes - 1)) == 0) ring.size = static_cast<std::uint8_t>(__builtin_ctz(sizes));
         ring.status = Ring_status::too_many_rings;
         return;
+    }
+    if (found.empty()) {
+        // No ring, but a non-hydrogen atom name given twice: the copies left
+        // out of the search may have been ring atoms (a ligand whose atoms
+        // are all named "C"), so the residue says so rather than nothing.
+        for (std::size_t i = 0; i < residue.atoms.size(); ++i) {
+            const Kept_atom& atom = residue.atoms[i];
+            const Detection_atom& d = detection_atoms[i];
+            if (!atom.twice ||
+                ::element_of(d.element, d.name, d.pdb_name_columns, d.alone_in_residue) ==
+                    hydrogen_element) {
+                continue;
+            }
+            Ring_result& ring = rings.emplace_back();
+            ring.residue = residue.id;
+            ring.residue.alt_location.assign(1, ' ');
+            if ((sizes & (sizes - 1)) == 0) {
+                ring.size = static_cast<std::uint8_t>(__builtin_ctz(sizes));
+            }
+            ring.status = Ring_status::atom_twice;
+            ring.atom_names.assign(strip_view(name_of(atom)));
+            return;
+        }
     }
     for (const Detected_ring& detected : found) {
         Ring_result& ring = rings.emplace_back();

@@ -17,11 +17,25 @@ sigset_t signals_of(std::initializer_list<int> signals) {
     return set;
 }
 
+// SIGINT and SIGTERM, less those the process was started with ignored (a
+// background job of a shell script, `nohup`-like wrappers): those stay
+// ignored, as they would without the watch.
+sigset_t watched_signals() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int s : {SIGINT, SIGTERM}) {
+        struct sigaction action {};
+        if (sigaction(s, nullptr, &action) == 0 && action.sa_handler == SIG_IGN) continue;
+        sigaddset(&set, s);
+    }
+    return set;
+}
+
 }  // namespace
 
 Signal_watch::Signal_watch(std::mutex& output_, std::function<void(int)> last_words_)
     : output(output_), last_words(std::move(last_words_)) {
-    const sigset_t watched = signals_of({SIGINT, SIGTERM});
+    watched = watched_signals();
     pthread_sigmask(SIG_BLOCK, &watched, &previous);
     // The thread starts with the stop signal blocked too.
     const sigset_t stop = signals_of({stop_signal});
@@ -46,7 +60,8 @@ Signal_watch::~Signal_watch() {
 }
 
 void Signal_watch::watch() {
-    const sigset_t awaited = signals_of({SIGINT, SIGTERM, stop_signal});
+    sigset_t awaited = watched;
+    sigaddset(&awaited, stop_signal);
     int signal = 0;
     while (sigwait(&awaited, &signal) != 0 || (signal != SIGINT && signal != SIGTERM)) {
         if (signal == stop_signal) return;

@@ -14,7 +14,8 @@
 // signal, which writes what is finished (the rest of a JSON document, say)
 // and ends the process. So no state is shared with a handler, and the
 // reading threads, wherever they are (a read from a FIFO that never ends),
-// need not notice anything.
+// need not notice anything. A signal the process was started with
+// ignored stays ignored.
 //
 // Made before the run's threads start; on destruction the watch stops and
 // the signals are unblocked again (one that came meanwhile then acts as
@@ -31,6 +32,7 @@ private:
 
     std::mutex& output;
     std::function<void(int)> last_words;
+    sigset_t watched;
     sigset_t previous;
     pthread_t thread;
     bool started = false;

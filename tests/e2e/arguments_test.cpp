@@ -101,6 +101,11 @@ TEST(Arguments, ThePlainInvocationIgnoresWordsAndKeepsItsLinesVerbatim) {
                              "\r...\nCould not open file ...\n"
                              "Could not open file   ...\nCould not open file " +
                              one + "\r...\n");
+    // --order changes nothing of the plain report, so nothing here either.
+    const Run_result ordered = run_ringconf(
+        {"--benzene", "-i", crlf, "-n", names, "-l", "--order=positional", one});
+    EXPECT_EQ(ordered.out, plain.out);
+    EXPECT_EQ(ordered.err, plain.err);
 
     // Any option that changes the output: CR LF ends are line ends, blank
     // lines are skipped, and the words are read after the list.

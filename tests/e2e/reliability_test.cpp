@@ -84,6 +84,34 @@ TEST(Reliability, AtomsGivenManyTimesOverMakeOneAtomTwiceRing) {
     EXPECT_NE(text.out.find("TOTAL:        2"), std::string::npos) << text.out;
 }
 
+// A ring whose atoms share one name (a ligand written with element names
+// only) cannot be found from the first atom of each name: the residue is
+// atom_twice, not a file without rings. Hydrogens of one name hide no ring.
+TEST(Reliability, ARingHiddenByRepeatedNamesIsAtomTwice) {
+    Temp_dir dir;
+    std::string one_name;
+    std::string hydrogens;
+    const auto ring = benzene();
+    for (int k = 0; k < 6; ++k) {
+        one_name += ring_fixtures::hetatm(k + 1, " C  ", "LIG", ring[k]);
+        std::string atom = ring_fixtures::hetatm(k + 1, k == 0 ? " C1 " : " H  ", "ETH",
+                                                 {1.1 * k, 0.0, 0.0});
+        if (k > 0) atom.replace(76, 2, " H");  // the element columns
+        hydrogens += atom;
+    }
+    const std::string named_c = dir.write("c.pdb", one_name);
+    const std::string named_h = dir.write("h.pdb", hydrogens);
+    for (const char* type : {"--benzene", "--cyclopentane"}) {
+        SCOPED_TRACE(type);
+        const Run_result tsv = run_ringconf({type, "-d", "-f", "tsv", "-l", named_c, named_h});
+        EXPECT_EQ(tsv.status, 0);
+        EXPECT_NE(tsv.out.find(named_c + "\tatom_twice\tLIG\t"), std::string::npos) << tsv.out;
+        EXPECT_NE(tsv.out.find(named_h + "\tno_ring\t"), std::string::npos) << tsv.out;
+        EXPECT_EQ(tsv.err, named_c + " A/LIG 1: C atom found twice!\n" + named_h +
+                               ": no ring found\n");
+    }
+}
+
 // Copies with names of their own bond every copy to every copy of its
 // neighbours: the search stops at its bound and says so.
 TEST(Reliability, ARingSearchPastItsBoundIsTooManyRings) {
@@ -286,8 +314,10 @@ TEST(Reliability, AnInterruptWritesTheFinishedRowsAndEnds) {
         dir.write("list.txt", small + "\n" + small + "\n" + fifo + "\n" + small + "\n");
     const auto interrupted = [&](const std::string& args, const std::string& signal) {
         // The FIFO's writer holds it open without writing, for a while.
-        return shell("set -m 2>/dev/null; mkfifo '" + fifo + "'; sleep 20 > '" + fifo +
-                         "' & W=$!; \"$R\" --cyclohexane -n names_cyclohexane.txt -i '" + list +
+        // The run starts with the signals' default action, as at a terminal
+        // (a script's background job starts with SIGINT ignored).
+        return shell("mkfifo '" + fifo + "'; sleep 20 > '" + fifo +
+                         "' & W=$!; env --default-signal=INT \"$R\" --cyclohexane -n names_cyclohexane.txt -i '" + list +
                          "' " + args + " > '" + dir.file("out") + "' & P=$!; sleep 0.5; kill -" +
                          signal + " $P; wait $P; echo \"status $?\"; kill $W; rm -f '" + fifo + "'",
                      examples());
@@ -309,6 +339,28 @@ TEST(Reliability, AnInterruptWritesTheFinishedRowsAndEnds) {
     const Run_result text = interrupted("-l", "TERM");
     EXPECT_EQ(text.out, "status 143\n");
     EXPECT_EQ(read_file(dir.file("out")), "");
+}
+
+// A signal the run was started with ignored (a background job of a script,
+// which the shell shields from the terminal's ^C) stays ignored in TSV and
+// JSON as in the text report: the run goes on to its end.
+TEST(Reliability, AnInterruptIgnoredByTheCallerStaysIgnored) {
+    Temp_dir dir;
+    const std::string small = examples() + "/pdb/small02.pdb";
+    const std::string fifo = dir.file("slow.pdb");
+    const std::string list =
+        dir.write("list.txt", small + "\n" + fifo + "\n" + small + "\n");
+    for (const std::string signal : {"INT", "TERM"}) {
+        SCOPED_TRACE(signal);
+        const Run_result run = shell(
+            "mkfifo '" + fifo + "'; sleep 20 > '" + fifo + "' & W=$!; trap '' " + signal +
+                "; \"$R\" --cyclohexane -n names_cyclohexane.txt -f tsv -i '" + list + "' > '" +
+                dir.file("out") + "' & P=$!; sleep 0.5; kill -" + signal +
+                " $P; sleep 0.2; kill $W; wait $P; echo \"status $?\"; rm -f '" + fifo + "'",
+            examples());
+        EXPECT_EQ(run.out, "status 0\n");
+        EXPECT_EQ(count_of(read_file(dir.file("out")), small + "\tok\t"), 2u);
+    }
 }
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)

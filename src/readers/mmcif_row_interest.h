@@ -42,22 +42,14 @@ public:
     }
 
     bool wanted(std::string_view residue_name, std::string_view atom_name) const {
-        return by_atom ? wanted_atom_name(atom_name) : wanted_residue_name(residue_name);
+        return wanted_name_of_row(by_atom ? atom_name : residue_name);
     }
 
     // What wanted() looks at: the atom name (true) or the residue name.
     bool by_atom_name() const { return by_atom; }
     // Whether no row at all is wanted.
     bool wants_no_row() const { return by_atom && !any_name; }
-    // wanted() for an interest by atom names, or by residue names.
-    bool wanted_atom_name(std::string_view atom_name) const {
-        return by_atom && wanted_name(strip_view(atom_name));
-    }
-    bool wanted_residue_name(std::string_view residue_name) const {
-        return !by_atom && wanted_name(strip_view(residue_name));
-    }
-    // wanted_atom_name or wanted_residue_name, as by_atom_name() tells, of
-    // the row's name that the interest looks at.
+    // wanted() of the row's name that by_atom_name() tells.
     bool wanted_name_of_row(std::string_view name) const { return wanted_name(strip_view(name)); }
     // The same of a name of one to eight bytes that stand in the low bytes of `word`
     // (the bytes above them are any).

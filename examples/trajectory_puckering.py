@@ -57,6 +57,15 @@ def ring_atoms(universe):
     return np.array(indices, dtype=int).reshape(-1, 5), labels, kinds
 
 
+
+def gaps_at_wrap(phases):
+    """Frame numbers and phases with a gap where consecutive frames cross
+    0/360 degrees, so that no line is drawn across the whole axis."""
+    frames = np.arange(len(phases), dtype=float)
+    jumps = np.flatnonzero(np.abs(np.diff(phases)) > 180) + 1
+    return np.insert(frames, jumps, np.nan), np.insert(phases, jumps, np.nan)
+
+
 def main(argv=None):
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
@@ -125,7 +134,7 @@ def main(argv=None):
     colours = {"sugar": "tab:blue", "proline": "tab:red"}
     for ring in range(count):
         first_of_kind = kinds.index(kinds[ring]) == ring
-        axes.plot(np.arange(frames), pucker["phi"][:, ring], marker="o", linewidth=0.8,
+        axes.plot(*gaps_at_wrap(pucker["phi"][:, ring]), marker="o", linewidth=0.8,
                   alpha=0.7, color=colours[kinds[ring]],
                   label=kinds[ring] if first_of_kind else None)
     axes.set_xlabel("frame")

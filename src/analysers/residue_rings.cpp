@@ -429,6 +429,23 @@ void Residue_rings::assemble(const Residue& residue, std::deque<Ring_result>& ri
     }
 }
 
+namespace {
+
+// A result for the residue as a whole (all conformers, no ring): the
+// search stopped, or a name given twice may have hidden its ring. Its size
+// is the one searched for, when only one was.
+Ring_result& residue_result(const Residue_id& id, unsigned sizes, Ring_status status,
+                            std::deque<Ring_result>& rings) {
+    Ring_result& ring = rings.emplace_back();
+    ring.residue = id;
+    ring.residue.alt_location.assign(1, ' ');
+    if ((sizes & (sizes - 1)) == 0) ring.size = static_cast<std::uint8_t>(__builtin_ctz(sizes));
+    ring.status = status;
+    return ring;
+}
+
+}  // namespace
+
 void Residue_rings::search(Residue& residue, Ring_finder& finder,
                            std::deque<Ring_result>& rings) {
     mark_shared_names(residue);
@@ -452,12 +469,7 @@ void Residue_rings::search(Residue& residue, Ring_finder& finder,
     }
     unknown_elements += finder.unknown_elements();
     if (finder.stopped()) {
-        Ring_result& ring = rings.emplace_back();
-        ring.residue = residue.id;
-        ring.residue.alt_location.assign(1, ' ');
-        // The size searched for, when it is one.
-        if ((sizes & (sizes - 1)) == 0) ring.size = static_cast<std::uint8_t>(__builtin_ctz(sizes));
-        ring.status = Ring_status::too_many_rings;
+        residue_result(residue.id, sizes, Ring_status::too_many_rings, rings);
         return;
     }
     if (found.empty()) {
@@ -472,14 +484,8 @@ void Residue_rings::search(Residue& residue, Ring_finder& finder,
                     hydrogen_element) {
                 continue;
             }
-            Ring_result& ring = rings.emplace_back();
-            ring.residue = residue.id;
-            ring.residue.alt_location.assign(1, ' ');
-            if ((sizes & (sizes - 1)) == 0) {
-                ring.size = static_cast<std::uint8_t>(__builtin_ctz(sizes));
-            }
-            ring.status = Ring_status::atom_twice;
-            ring.atom_names.assign(strip_view(name_of(atom)));
+            residue_result(residue.id, sizes, Ring_status::atom_twice, rings)
+                .atom_names.assign(strip_view(name_of(atom)));
             return;
         }
     }

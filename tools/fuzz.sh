@@ -69,8 +69,9 @@ done
 
 # Fuzzing: a fresh corpus folder per target, seeded from the committed one,
 # so that the run leaves the repository's corpus as it was. The readers'
-# targets run a second time with the scalar byte-scan body (name@scalar).
-runs=("${targets[@]}" mmcif@scalar gzip@scalar)
+# targets run once with the body the processor picks and once with each other
+# byte-scan body (name@scalar, name@sse2).
+runs=("${targets[@]}" mmcif@scalar gzip@scalar mmcif@sse2 gzip@sse2)
 pids=()
 for run in "${runs[@]}"; do
     target=${run%@*}

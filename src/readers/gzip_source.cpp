@@ -1,10 +1,12 @@
 #include "readers/gzip_source.h"
 
+#include <isa-l/crc.h>
 #include <isa-l/igzip_lib.h>
 #include <sys/types.h>
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -17,14 +19,19 @@ constexpr int gzip_window_bits = 15 + 16;
 
 }  // namespace
 
-// ISA-L decodes; zlib takes over only where ISA-L stops at a fault (below).
+// ISA-L decodes; zlib checks each block header before ISA-L reads it and
+// takes over where ISA-L stops at a fault (below).
 struct Gzip_source::Stream {
     inflate_state fast;
+    isal_gzip_header wrapper;
     z_stream exact;
     bool exact_ready = false;
+    z_stream headers;  // raw deflate: block headers only
+    bool headers_ready = false;
 
     ~Stream() {
         if (exact_ready) inflateEnd(&exact);
+        if (headers_ready) inflateEnd(&headers);
     }
 };
 
@@ -33,7 +40,7 @@ namespace {
 // Makes ISA-L's decoder ready for a new member: gzip wrapper, check value
 // and length verified. The buffers are kept; nothing else (a reset would
 // keep the history of the member before).
-void start_member(inflate_state& state) {
+void ready_for_member(inflate_state& state, isal_gzip_header& wrapper) {
     std::uint8_t* const next_in = state.next_in;
     const std::uint32_t avail_in = state.avail_in;
     std::uint8_t* const next_out = state.next_out;
@@ -44,6 +51,55 @@ void start_member(inflate_state& state) {
     state.avail_in = avail_in;
     state.next_out = next_out;
     state.avail_out = avail_out;
+    isal_gzip_header_init(&wrapper);
+}
+
+// Hands zlib a piece of deflate data that starts at a block header (after
+// the bits primed before it) and says whether the whole header was in it:
+// zlib stops right after a header it accepts, before the block's data, and
+// fails at a header it rejects.
+enum class Header { sound, rejected, cut };
+
+Header check_header_piece(z_stream& z, const std::uint8_t* bytes, std::size_t count, bool& last) {
+    unsigned char sink = 0;
+    z.next_in = const_cast<Bytef*>(bytes);
+    z.avail_in = static_cast<uInt>(count);
+    z.next_out = &sink;
+    z.avail_out = 0;
+    const int status = inflate(&z, Z_TREES);
+    if (status != Z_OK && status != Z_BUF_ERROR) return Header::rejected;
+    // 256: stopped at the end of a block header; 64: the last block.
+    if ((z.data_type & 256) == 0) return Header::cut;
+    last = (z.data_type & 64) != 0;
+    return Header::sound;
+}
+
+// Checks the block header at ISA-L's place in the data with zlib (a raw
+// deflate stream `z`, made on first use).
+Header check_header(z_stream& z, bool& ready, const inflate_state& state, bool& last) {
+    if (!ready) {
+        std::memset(&z, 0, sizeof z);
+        if (inflateInit2(&z, -15) != Z_OK) return Header::rejected;
+        ready = true;
+    } else if (inflateReset(&z) != Z_OK) {
+        return Header::rejected;
+    }
+    // The bits ISA-L has taken in and not used yet, then its input: the
+    // rest of a byte, whole bytes, the bytes not taken in.
+    const int held = state.read_in_length;
+    const int partial = held % 8;
+    if (partial > 0 &&
+        inflatePrime(&z, partial, static_cast<int>(state.read_in & ((1u << partial) - 1))) != Z_OK) {
+        return Header::rejected;
+    }
+    std::uint8_t whole[8];
+    const int count = held / 8;
+    for (int i = 0; i < count; ++i) {
+        whole[i] = static_cast<std::uint8_t>(state.read_in >> (partial + 8 * i));
+    }
+    const Header header = check_header_piece(z, whole, static_cast<std::size_t>(count), last);
+    if (header != Header::cut) return header;
+    return check_header_piece(z, state.next_in, state.avail_in, last);
 }
 
 }  // namespace
@@ -56,6 +112,8 @@ Gzip_source::Gzip_source()
       input_done(true),
       in_member(false),
       exact_mode(false),
+      wrapper_read(false),
+      last_block(true),
       input_offset(0),
       read_offset(0),
       member_start(0),
@@ -94,20 +152,29 @@ void Gzip_source::start(int descriptor, const char* lead, std::size_t count) {
     inflate_state& state = stream->fast;
     state.next_in = reinterpret_cast<std::uint8_t*>(input.data());
     state.avail_in = static_cast<std::uint32_t>(count);
-    start_member(state);
+    start_member();
 }
 
-std::size_t Gzip_source::read_input() {
+void Gzip_source::start_member() {
+    ready_for_member(stream->fast, stream->wrapper);
+    wrapper_read = false;
+    last_block = true;
+}
+
+std::size_t Gzip_source::read_input() { return read_input_after(0); }
+
+std::size_t Gzip_source::read_input_after(std::size_t kept) {
     if (input_done) return 0;
     ssize_t got;
     do {
-        got = ::read(fd, input.data(), input.size());
+        got = ::read(fd, input.data() + kept, input.size() - kept);
     } while (got < 0 && errno == EINTR);
     if (got <= 0) {
         input_done = true;
-        return 0;
+        if (kept == 0) return 0;
+        got = 0;
     }
-    input_offset = read_offset;
+    input_offset = read_offset - kept;
     read_offset += static_cast<std::uint64_t>(got);
     return static_cast<std::size_t>(got);
 }
@@ -124,9 +191,8 @@ std::size_t Gzip_source::read(char* out, std::size_t capacity) {
 
 std::size_t Gzip_source::read_fast(char* out, std::size_t capacity) {
     inflate_state& state = stream->fast;
-    state.next_out = reinterpret_cast<std::uint8_t*>(out);
-    state.avail_out = static_cast<std::uint32_t>(capacity);
-    while (state.avail_out > 0) {
+    std::size_t produced = 0;
+    while (produced < capacity) {
         if (member_out == 0 && reserved_flags()) {
             // ISA-L would read past them; zlib stops there.
             start_exact();
@@ -143,20 +209,80 @@ std::size_t Gzip_source::read_fast(char* out, std::size_t capacity) {
                 break;
             }
         }
+        in_member = true;
+        if (!wrapper_read) {
+            const int status = isal_read_gzip_header(&state, &stream->wrapper);
+            // Cut by the end of the input read: the rest is read first.
+            if (status == ISAL_END_INPUT && state.avail_in == 0 && !input_done) continue;
+            if (status != ISAL_DECOMP_OK) {
+                // A bad or cut header: zlib finds what is wrong.
+                start_exact();
+                break;
+            }
+            wrapper_read = true;
+        }
+        if (state.block_state == ISAL_BLOCK_NEW_HDR && !check_block_header()) {
+            // zlib rejects the header, though ISA-L might take it (a
+            // Huffman code with unused code words): zlib stops there, with
+            // every byte of the blocks before handed out.
+            start_exact();
+            break;
+        }
         // ISA-L takes in all the input it is given and may still hold
         // decoded bytes when none is left: it is called until it stops.
-        in_member = true;
+        // It is given at most 32 KiB of room at a time: less than it
+        // decodes ahead into its history buffer, out of which it then
+        // hands out every byte (see below).
         const std::uint32_t avail_in = state.avail_in;
-        const std::uint32_t avail_out = state.avail_out;
+        const std::uint32_t avail_out = static_cast<std::uint32_t>(
+            std::min<std::size_t>(capacity - produced, ISAL_DEF_HIST_SIZE));
+        std::uint8_t* const start_out = reinterpret_cast<std::uint8_t*>(out + produced);
+        state.next_out = start_out;
+        state.avail_out = avail_out;
+        const std::int32_t processed = state.tmp_out_processed;
+        // A block that is not the member's last is decoded as if it were,
+        // so that ISA-L stops at its end and zlib sees the next header
+        // first. ISA-L would then look for the check value behind it:
+        // the check value of its bytes is kept here instead.
+        const bool block_by_block = !last_block;
+        if (block_by_block) state.crc_flag = ISAL_DEFLATE;
         const int status = isal_inflate(&state);
-        member_out += avail_out - state.avail_out;
-        if (status != ISAL_DECOMP_OK ||
-            (state.block_state != ISAL_BLOCK_FINISH && state.avail_in == avail_in &&
-             state.avail_out == avail_out)) {
-            // A fault, or data cut short (no progress, no input left): ISA-L
-            // may hold back the last bytes it decoded, so zlib decodes the
-            // member again from its start to hand out exactly the bytes
-            // the data give.
+        if (block_by_block) {
+            state.crc_flag = ISAL_GZIP;
+            state.crc = crc32_gzip_refl(state.crc, start_out, avail_out - state.avail_out);
+        }
+        if (status != ISAL_DECOMP_OK) {
+            // A fault. What this call decoded may end in bytes of the
+            // faulty symbol itself (a copy whose distance ISA-L found wrong
+            // after counting its length) and ISA-L may hold back bytes
+            // before it: none of it is handed out, zlib decodes the member
+            // again from its start to hand out exactly the bytes the data
+            // give.
+            start_exact();
+            break;
+        }
+        const std::uint32_t decoded = avail_out - state.avail_out;
+        produced += decoded;
+        member_out += decoded;
+        if (block_by_block && (state.block_state == ISAL_BLOCK_INPUT_DONE ||
+                               state.block_state == ISAL_BLOCK_FINISH)) {
+            // The block has ended. Its last bytes passed through ISA-L's
+            // history buffer; should any have been written straight out,
+            // the history would be incomplete and zlib decodes the member
+            // instead (a safeguard: the room given rules it out).
+            if (static_cast<std::int64_t>(decoded) != state.tmp_out_processed - processed) {
+                start_exact();
+                break;
+            }
+            if (state.block_state == ISAL_BLOCK_FINISH) next_block();
+            continue;
+        }
+        if (state.block_state != ISAL_BLOCK_FINISH && state.avail_in == avail_in &&
+            state.avail_out == avail_out) {
+            // Data cut short (no progress, no input left): ISA-L may hold
+            // back the last bytes it decoded, so zlib decodes the member
+            // again from its start to hand out exactly the bytes the data
+            // give.
             start_exact();
             break;
         }
@@ -167,10 +293,57 @@ std::size_t Gzip_source::read_fast(char* out, std::size_t capacity) {
             member_start = input_offset + static_cast<std::uint64_t>(
                                               reinterpret_cast<char*>(state.next_in) - input.data());
             member_out = 0;
-            start_member(state);
+            start_member();
         }
     }
-    return capacity - state.avail_out;
+    return produced;
+}
+
+bool Gzip_source::check_block_header() {
+    inflate_state& state = stream->fast;
+    bool last = true;
+    Header header = check_header(stream->headers, stream->headers_ready, state, last);
+    while (header == Header::cut && !input_done) {
+        // The header runs past the input read: the rest is read behind it.
+        const std::size_t kept = state.avail_in;
+        std::memmove(input.data(), state.next_in, kept);
+        const std::size_t got = read_input_after(kept);
+        state.next_in = reinterpret_cast<std::uint8_t*>(input.data());
+        state.avail_in = static_cast<std::uint32_t>(kept + got);
+        header = check_header(stream->headers, stream->headers_ready, state, last);
+    }
+    if (header == Header::rejected) return false;
+    // A header cut by the end of the file: ISA-L stops in it too.
+    last_block = header == Header::cut || last;
+    if (!last_block) {
+        // The header's first bit says whether the block is the last: set,
+        // so that ISA-L stops at the end of the block.
+        if (state.read_in_length == 0) {
+            state.read_in = *state.next_in;
+            state.read_in_length = 8;
+            ++state.next_in;
+            --state.avail_in;
+        }
+        state.read_in |= 1;
+    }
+    return true;
+}
+
+void Gzip_source::next_block() {
+    inflate_state& state = stream->fast;
+    // ISA-L, taking the data for over, left its history buffer as it was:
+    // its last 32 KiB, which the next block may copy from, are moved to
+    // the front, as ISA-L does after each call, so that it decodes on
+    // into that buffer.
+    const std::int32_t history = ISAL_DEF_HIST_SIZE;
+    if (state.tmp_out_valid > history) {
+        std::memmove(state.tmp_out_buffer, state.tmp_out_buffer + state.tmp_out_valid - history,
+                     static_cast<std::size_t>(history));
+        state.tmp_out_valid = history;
+        state.tmp_out_processed = history;
+    }
+    state.block_state = ISAL_BLOCK_NEW_HDR;
+    state.bfinal = 0;
 }
 
 bool Gzip_source::reserved_flags() {

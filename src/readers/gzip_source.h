@@ -18,12 +18,16 @@
 // The decoder state is kept from file to file, so reading many small files
 // costs no allocation per file.
 //
-// ISA-L's inflate decodes. At a fault it may hold back the last bytes it
-// decoded before it; zlib then decodes the damaged member again from its
-// start (read again from the file) and hands out exactly the bytes the data
-// give up to the fault, so that what a damaged file yields does not depend
-// on the decoder. A member with reserved header flags set is refused, as
-// zlib refuses it.
+// ISA-L's inflate decodes. zlib checks each block header before ISA-L
+// reads it (ISA-L takes Huffman codes with unused code words, which zlib
+// rejects), and ISA-L decodes each block but a member's last as if it were
+// the last, so that it stops at its end and the next header is checked
+// first. At a fault ISA-L may hold back the last bytes it decoded before
+// it, or count bytes of the faulty symbol; zlib then decodes the damaged
+// member again from its start (read again from the file) and hands out
+// exactly the bytes the data give up to the fault, so that what a damaged
+// file yields does not depend on the decoder. A member with reserved header
+// flags set is refused, as zlib refuses it.
 class Gzip_source {
 public:
     Gzip_source();
@@ -47,8 +51,20 @@ public:
 private:
     // Reads the next compressed bytes into the input buffer; 0 when none came.
     std::size_t read_input();
+    // Reads more compressed bytes behind the first `kept` of the input
+    // buffer, which stay; how many came.
+    std::size_t read_input_after(std::size_t kept);
+    // Makes ISA-L ready for the member that starts in the input.
+    void start_member();
     // Decoding with ISA-L, until the end or a fault.
     std::size_t read_fast(char* out, std::size_t capacity);
+    // Checks the header of the block ISA-L is about to read, as zlib
+    // checks it; false when zlib rejects it. A block that is not the
+    // member's last is then decoded alone.
+    bool check_block_header();
+    // Readies ISA-L for the next block of the member, the one before
+    // decoded alone.
+    void next_block();
     // Whether the member being decoded has reserved header flags set, which
     // zlib refuses and ISA-L does not look at; asked once per member.
     bool reserved_flags();
@@ -66,6 +82,8 @@ private:
     bool input_done;      // end of file or read error seen on the descriptor
     bool in_member;       // inside a member: the input may not end here
     bool exact_mode;      // zlib decodes from the damaged member on
+    bool wrapper_read;    // the member's gzip header has been read
+    bool last_block;      // the block being decoded is the member's last
     std::uint64_t input_offset;  // file offset of the input buffer's first byte
     std::uint64_t read_offset;   // file offset after the last byte read
     std::uint64_t member_start;  // file offset of the member being decoded

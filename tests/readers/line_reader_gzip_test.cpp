@@ -2,18 +2,26 @@
 // lines of the plain file, and damaged data end the reading after the last
 // complete line.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
 
+#include "readers/gzip_source.h"
 #include "readers/line_reader.h"
+#include "support/child_process.h"
 #include "support/gzip_data.h"
 #include "support/temp_dir.h"
 
+using testing_support::gunzip;
 using testing_support::gzip;
 using testing_support::gzip_member;
+using testing_support::read_file;
+using testing_support::source_dir;
 using testing_support::Temp_dir;
+using testing_support::zlib_decoded;
 
 namespace {
 
@@ -55,6 +63,20 @@ std::vector<std::string> first_lines(const std::string& content, std::size_t cou
         start = newline + 1;
     }
     return lines;
+}
+
+// Every byte the gzip source hands out of a file.
+std::string source_decoded(Gzip_source& source, const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    EXPECT_GE(fd, 0) << path;
+    char buffer[4096];
+    const ssize_t lead = ::read(fd, buffer, 2);
+    EXPECT_EQ(lead, 2);
+    source.start(fd, buffer, 2);
+    std::string out;
+    while (const std::size_t got = source.read(buffer, sizeof buffer)) out.append(buffer, got);
+    ::close(fd);
+    return out;
 }
 
 }  // namespace
@@ -155,6 +177,49 @@ TEST(Line_reader_gzip, damaged_data_end_after_last_complete_line) {
         const Reading next = read_all(reader, plain_path);
         EXPECT_FALSE(next.damaged);
         EXPECT_EQ(next.lines, std::vector<std::string>{"ATOM  9"});
+    }
+}
+
+// Faults in the deflate data of a real entry that ISA-L's decoder passes
+// over, or counts bytes of, where zlib stops (tests/data/gzip/README.md):
+// the reading ends at the line zlib's decoding ends at, whatever file was
+// read before, and the gzip source hands out zlib's bytes, to the last.
+TEST(Line_reader_gzip, deflate_faults_end_where_zlib_stops) {
+    const std::string folder = source_dir() + "/tests/data/gzip/";
+    const std::string sound = gunzip(read_file(source_dir() + "/examples/entries/1A8O.pdb.gz"));
+    ASSERT_FALSE(sound.empty());
+    struct Case {
+        const char* file;
+        std::size_t lines;  // the complete lines zlib decodes before the fault
+    };
+    const Case cases[] = {
+        {"incomplete_code.pdb.gz", 383},
+        {"distance_too_far_back.pdb.gz", 51},
+        {"invalid_distance_code.pdb.gz", 252},
+    };
+    Line_reader reader;
+    const std::string entry = source_dir() + "/examples/entries/7DDO.pdb.gz";
+    for (const std::string& before : {std::string(), entry}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.file) + " after " + before);
+            if (!before.empty()) {
+                EXPECT_FALSE(read_all(reader, before).damaged);
+            }
+            const Reading result = read_all(reader, folder + c.file);
+            EXPECT_TRUE(result.damaged);
+            EXPECT_EQ(result.count, c.lines);
+            EXPECT_EQ(result.lines, first_lines(sound, c.lines));
+        }
+    }
+    Gzip_source source;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string path = folder + c.file;
+        bool complete = true;
+        const std::string expected = zlib_decoded(read_file(path), &complete);
+        EXPECT_FALSE(complete);
+        EXPECT_EQ(source_decoded(source, path), expected);
+        EXPECT_TRUE(source.damaged());
     }
 }
 

@@ -48,7 +48,8 @@ std::string gzip(const std::string& content) {
     return gzip_member(content).bytes;
 }
 
-std::string gunzip(const std::string& bytes) {
+std::string zlib_decoded(const std::string& bytes, bool* complete) {
+    if (complete != nullptr) *complete = false;
     z_stream stream{};
     if (inflateInit2(&stream, 15 + 32) != Z_OK) return std::string();
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
@@ -63,7 +64,14 @@ std::string gunzip(const std::string& bytes) {
         out.append(buffer, sizeof buffer - stream.avail_out);
     }
     inflateEnd(&stream);
-    return status == Z_STREAM_END ? out : std::string();
+    if (complete != nullptr) *complete = status == Z_STREAM_END;
+    return out;
+}
+
+std::string gunzip(const std::string& bytes) {
+    bool complete = false;
+    std::string out = zlib_decoded(bytes, &complete);
+    return complete ? out : std::string();
 }
 
 }  // namespace testing_support

@@ -21,6 +21,10 @@ Gzip_member gzip_member(const std::string& content, std::size_t flush_after = st
 // gzip_member(content).bytes.
 std::string gzip(const std::string& content);
 
+// What zlib decodes of the first gzip member of `bytes`: all of it, or the
+// bytes before the fault or the end of the data; `complete` tells.
+std::string zlib_decoded(const std::string& bytes, bool* complete = nullptr);
+
 // The decompressed content of a whole gzip file (empty when damaged).
 std::string gunzip(const std::string& bytes);
 

@@ -1,10 +1,9 @@
 // Decodes arbitrary gzip data with the gzip source and, as the reference,
 // with zlib's streaming inflate (members one after another, a member's end
 // followed only by another member or the end of the file). Both must agree
-// on whether the data are damaged and on what a reader keeps of them: all
-// decoded bytes when they are sound, the bytes up to the last newline
-// decoded before the fault when they are not. One known difference is let
-// through (found_sooner_by_zlib below).
+// on whether the data are damaged and give the same bytes: all of them when
+// the data are sound, those zlib decodes before the fault when they are not
+// (of which a reader keeps the bytes up to the last newline).
 // The first byte picks the input: even, the rest is the file, given the gzip
 // magic number; odd, the rest (from the sixth byte) is compressed with zlib
 // at the level the second byte picks, one byte of the result is changed
@@ -29,19 +28,6 @@ struct Decoded {
     // zlib's message at the fault, if any.
     std::string fault;
 };
-
-// Faults in the deflate data that zlib finds sooner than ISA-L, whose fast
-// decoder may go on past them (an invalid distance code, a distance before
-// the member's first byte) or accept them (Huffman codes with unused code
-// words, which zlib rejects at the block header) and find the damage later,
-// at the latest at the member's check value. There the gzip source hands
-// out what ISA-L decoded up to the fault it finds: more than zlib gives,
-// and what zlib gives comes first.
-bool found_sooner_by_zlib(const std::string& fault) {
-    return fault == "invalid code lengths set" || fault == "invalid literal/lengths set" ||
-           fault == "invalid distances set" || fault == "invalid distance too far back" ||
-           fault == "invalid distance code";
-}
 
 // What the lines of damaged data leave: the bytes up to the last newline.
 std::string kept(const Decoded& decoded) {
@@ -150,16 +136,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t piece = 1 + (static_cast<std::size_t>(data[0]) >> 2) * 997;
     const Decoded expected = reference(file);
     const Decoded got = decode(file, piece);
-    if (got.damaged != expected.damaged || kept(got) != kept(expected)) {
-        std::fprintf(stderr, "zlib: %zu bytes, %zu kept, damaged %d; gzip source: %zu bytes, %zu kept, damaged %d\n",
+    if (got.damaged != expected.damaged || got.bytes != expected.bytes) {
+        std::fprintf(stderr,
+                     "zlib: %zu bytes, %zu kept, damaged %d (%s); gzip source: %zu bytes, %zu kept, "
+                     "damaged %d\n",
                      expected.bytes.size(), kept(expected).size(), expected.damaged,
-                     got.bytes.size(), kept(got).size(), got.damaged);
+                     expected.fault.c_str(), got.bytes.size(), kept(got).size(), got.damaged);
     }
     FUZZ_CHECK(got.damaged == expected.damaged);
-    if (found_sooner_by_zlib(expected.fault)) {
-        FUZZ_CHECK(kept(got).compare(0, kept(expected).size(), kept(expected)) == 0);
-    } else {
-        FUZZ_CHECK(kept(got) == kept(expected));
-    }
+    FUZZ_CHECK(got.bytes == expected.bytes);
     return 0;
 }

@@ -161,21 +161,42 @@ void Gzip_source::start_member() {
     last_block = true;
 }
 
-std::size_t Gzip_source::read_input() { return read_input_after(0); }
-
-std::size_t Gzip_source::read_input_after(std::size_t kept) {
+std::size_t Gzip_source::read_input() {
     if (input_done) return 0;
     ssize_t got;
     do {
-        got = ::read(fd, input.data() + kept, input.size() - kept);
+        got = ::read(fd, input.data(), input.size());
     } while (got < 0 && errno == EINTR);
     if (got <= 0) {
         input_done = true;
-        if (kept == 0) return 0;
-        got = 0;
+        return 0;
     }
-    input_offset = read_offset - kept;
+    input_offset = read_offset;
     read_offset += static_cast<std::uint64_t>(got);
+    return static_cast<std::size_t>(got);
+}
+
+std::size_t Gzip_source::read_more_input() {
+    if (input_done) return 0;
+    inflate_state& state = stream->fast;
+    std::size_t held = static_cast<std::size_t>(read_offset - input_offset);
+    if (held == input.size()) {
+        const std::size_t kept = state.avail_in;
+        std::memmove(input.data(), state.next_in, kept);
+        state.next_in = reinterpret_cast<std::uint8_t*>(input.data());
+        input_offset = read_offset - kept;
+        held = kept;
+    }
+    ssize_t got;
+    do {
+        got = ::read(fd, input.data() + held, input.size() - held);
+    } while (got < 0 && errno == EINTR);
+    if (got <= 0) {
+        input_done = true;
+        return 0;
+    }
+    read_offset += static_cast<std::uint64_t>(got);
+    state.avail_in += static_cast<std::uint32_t>(got);
     return static_cast<std::size_t>(got);
 }
 
@@ -303,13 +324,8 @@ bool Gzip_source::check_block_header() {
     inflate_state& state = stream->fast;
     bool last = true;
     Header header = check_header(stream->headers, stream->headers_ready, state, last);
-    while (header == Header::cut && !input_done) {
-        // The header runs past the input read: the rest is read behind it.
-        const std::size_t kept = state.avail_in;
-        std::memmove(input.data(), state.next_in, kept);
-        const std::size_t got = read_input_after(kept);
-        state.next_in = reinterpret_cast<std::uint8_t*>(input.data());
-        state.avail_in = static_cast<std::uint32_t>(kept + got);
+    // A header that runs past the input read is checked again with more.
+    while (header == Header::cut && read_more_input() > 0) {
         header = check_header(stream->headers, stream->headers_ready, state, last);
     }
     if (header == Header::rejected) return false;

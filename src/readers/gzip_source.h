@@ -51,9 +51,10 @@ public:
 private:
     // Reads the next compressed bytes into the input buffer; 0 when none came.
     std::size_t read_input();
-    // Reads more compressed bytes behind the first `kept` of the input
-    // buffer, which stay; how many came.
-    std::size_t read_input_after(std::size_t kept);
+    // Reads more compressed bytes behind those in the input buffer, which
+    // stay (the ones ISA-L has not read moved to its front when it is
+    // full), for ISA-L; how many came.
+    std::size_t read_more_input();
     // Makes ISA-L ready for the member that starts in the input.
     void start_member();
     // Decoding with ISA-L, until the end or a fault.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -65,16 +66,17 @@ std::vector<std::string> first_lines(const std::string& content, std::size_t cou
     return lines;
 }
 
-// Every byte the gzip source hands out of a file.
-std::string source_decoded(Gzip_source& source, const std::string& path) {
+// Every byte the gzip source hands out of a file whose first `lead` bytes
+// the caller reads.
+std::string source_decoded(Gzip_source& source, const std::string& path, std::size_t lead = 2) {
     const int fd = ::open(path.c_str(), O_RDONLY);
     EXPECT_GE(fd, 0) << path;
-    char buffer[4096];
-    const ssize_t lead = ::read(fd, buffer, 2);
-    EXPECT_EQ(lead, 2);
-    source.start(fd, buffer, 2);
+    std::vector<char> buffer(std::max<std::size_t>(lead, 4096));
+    const ssize_t got = ::read(fd, buffer.data(), lead);
+    EXPECT_EQ(got, static_cast<ssize_t>(lead));
+    source.start(fd, buffer.data(), lead);
     std::string out;
-    while (const std::size_t got = source.read(buffer, sizeof buffer)) out.append(buffer, got);
+    while (const std::size_t n = source.read(buffer.data(), buffer.size())) out.append(buffer.data(), n);
     ::close(fd);
     return out;
 }
@@ -123,6 +125,48 @@ TEST(Line_reader_gzip, decoded_lines_match_plain_reading) {
         EXPECT_FALSE(decoded.damaged);
         EXPECT_EQ(decoded.lines, plain.lines);
         EXPECT_EQ(decoded.count, plain.lines.size());
+    }
+}
+
+// Block headers cut by the end of the compressed bytes read so far are
+// checked whole, with the bytes read after them: read behind them when the
+// input buffer has room (after the first bytes, which the caller reads), or
+// after moving them to its front when it is full (it holds 256 KiB). The
+// bytes before the header are incompressible, so that they take stored
+// blocks and their length sets where the compressed text starts.
+TEST(Line_reader_gzip, block_header_cut_by_a_read_is_checked_whole) {
+    const std::size_t input_size = 256 * 1024;
+    const std::string text = sample_text(100 * 1024);
+    struct Case {
+        const char* name;
+        std::size_t lead;    // bytes read by the caller
+        std::size_t header;  // where the text's first block header starts
+    };
+    const Case cases[] = {
+        {"room behind", 32 * 1024, 32 * 1024 - 20},
+        {"buffer full", 2, 2 + input_size - 20},
+    };
+    Temp_dir dir;
+    Gzip_source source;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string noise;
+        std::uint32_t seed = 12345;
+        std::size_t length = c.header;
+        testing_support::Gzip_member member{std::string(), 0};
+        for (int attempt = 0; attempt < 20 && member.flush_offset != c.header; ++attempt) {
+            while (noise.size() < length) {
+                seed = seed * 1103515245u + 12345u;
+                noise += static_cast<char>(seed >> 24);
+            }
+            noise.resize(length);
+            member = gzip_member(noise + text, length);
+            length = length + c.header - member.flush_offset;
+        }
+        ASSERT_EQ(member.flush_offset, c.header);
+        const std::string path = dir.write("packed.pdb", member.bytes);
+        EXPECT_EQ(source_decoded(source, path, c.lead), noise + text);
+        EXPECT_FALSE(source.damaged());
     }
 }
 

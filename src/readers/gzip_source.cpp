@@ -16,6 +16,8 @@ namespace {
 constexpr std::size_t input_size = 256 * 1024;
 // Window size of the deflate data, plus 16: accept a gzip wrapper only.
 constexpr int gzip_window_bits = 15 + 16;
+// Negative: deflate data without a wrapper (the block headers alone).
+constexpr int raw_window_bits = -15;
 
 }  // namespace
 
@@ -54,12 +56,14 @@ void ready_for_member(inflate_state& state, isal_gzip_header& wrapper) {
     isal_gzip_header_init(&wrapper);
 }
 
-// Hands zlib a piece of deflate data that starts at a block header (after
-// the bits primed before it) and says whether the whole header was in it:
-// zlib stops right after a header it accepts, before the block's data, and
-// fails at a header it rejects.
+// What zlib makes of a block header: accepted, rejected, or not whole in
+// the bytes given.
 enum class Header { sound, rejected, cut };
 
+// Hands zlib a piece of deflate data that starts at a block header (after
+// the bits and pieces given before it): zlib stops right after a header it
+// accepts, before the block's data, and fails at a header it rejects.
+// `last`: the block is the last of its member.
 Header check_header_piece(z_stream& z, const std::uint8_t* bytes, std::size_t count, bool& last) {
     unsigned char sink = 0;
     z.next_in = const_cast<Bytef*>(bytes);
@@ -79,7 +83,7 @@ Header check_header_piece(z_stream& z, const std::uint8_t* bytes, std::size_t co
 Header check_header(z_stream& z, bool& ready, const inflate_state& state, bool& last) {
     if (!ready) {
         std::memset(&z, 0, sizeof z);
-        if (inflateInit2(&z, -15) != Z_OK) return Header::rejected;
+        if (inflateInit2(&z, raw_window_bits) != Z_OK) return Header::rejected;
         ready = true;
     } else if (inflateReset(&z) != Z_OK) {
         return Header::rejected;

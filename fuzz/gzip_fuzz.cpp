@@ -44,8 +44,11 @@ Decoded reference(const std::string& file) {
     z.avail_in = static_cast<uInt>(file.size());
     std::vector<char> out(4096);
     bool in_member = true;
+    // zlib may have taken in all the input and still hold bytes to hand
+    // out when the output was full.
+    bool out_full = false;
     for (;;) {
-        if (z.avail_in == 0) {
+        if (z.avail_in == 0 && !out_full) {
             result.damaged = in_member;
             break;
         }
@@ -54,9 +57,15 @@ Decoded reference(const std::string& file) {
         z.avail_out = static_cast<uInt>(out.size());
         const int status = inflate(&z, Z_NO_FLUSH);
         result.bytes.append(out.data(), out.size() - z.avail_out);
+        out_full = z.avail_out == 0;
         if (status == Z_STREAM_END) {
             in_member = false;
+            out_full = false;
             inflateReset(&z);
+        } else if (status == Z_BUF_ERROR && z.avail_in == 0) {
+            // Nothing more held: the data end inside the member.
+            result.damaged = true;
+            break;
         } else if (status != Z_OK) {
             result.damaged = true;
             if (z.msg != nullptr) result.fault = z.msg;

@@ -442,16 +442,25 @@ std::size_t Gzip_source::inflate_exact(char* out, std::size_t capacity) {
     while (z.avail_out > 0) {
         if (z.avail_in == 0) {
             const std::size_t got = read_input();
-            if (got == 0) {
+            if (got > 0) {
+                z.next_in = reinterpret_cast<Bytef*>(input.data());
+                z.avail_in = static_cast<uInt>(got);
+            } else if (!in_member) {
+                // The file ends cleanly, between two members.
                 over = true;
-                is_damaged = in_member;
                 break;
             }
-            z.next_in = reinterpret_cast<Bytef*>(input.data());
-            z.avail_in = static_cast<uInt>(got);
+            // Otherwise zlib, all the input taken in, may still hold
+            // decoded bytes: it is asked once more, and says when it holds
+            // none (data cut short).
         }
         in_member = true;
         const int status = inflate(&z, Z_NO_FLUSH);
+        if (status == Z_BUF_ERROR && z.avail_in == 0) {
+            over = true;
+            is_damaged = true;
+            break;
+        }
         if (status == Z_STREAM_END) {
             in_member = false;
             if (inflateReset(&z) != Z_OK) {

@@ -210,6 +210,8 @@ def main():
     write("incomplete_code.pdb.gz",
           bits[:second["start"]] + dynamic_header(second["final"], lit, second["dist"]) +
           bits[second["data"]:end] + tail)
+    first_symbol = second["symbols"][0]
+    print(f"incomplete_code: second block at byte {first_symbol[2 if first_symbol[0] == 'lit' else 5]}")
 
     def long_copy(after):
         for index, block in enumerate(blocks):

@@ -36,7 +36,9 @@ void describe_ring(Ring_type type, Order_rule order, Ring_result& ring) {
 }
 
 File_analyser::File_analyser(const Analysis_setup& setup_)
-    : setup(setup_), settings(setup.settings), residue_filter(residue_name_filter(*setup.names)) {}
+    : setup(setup_), settings(setup.settings), residue_filter(residue_name_filter(*setup.names)) {
+    reader.inflate_ahead(setup.inflate_ahead);
+}
 
 File_outcome File_analyser::analyse(const std::string& path) {
     File_outcome outcome;

@@ -15,6 +15,8 @@
 struct Analysis_setup {
     Analysis_settings settings;
     const Name_table* names;
+    // gzip files are decoded on a second thread (a run with one analysis thread).
+    bool inflate_ahead = false;
 };
 
 // Classifies a ring whose points and atom names are filled in: the rules'

@@ -182,7 +182,11 @@ unsigned available_processors() {
 
 void analyse_list(Input_paths& inputs, const std::string& list_path, unsigned jobs,
                   const Analysis_setup& setup, std::mutex& output, const Outcome_sink& sink) {
-    File_analyser here(setup);
+    // With one analysis thread, a gzip file is decoded on a second one
+    // while it is parsed, when there is a second processor to run it.
+    Analysis_setup own_setup = setup;
+    own_setup.inflate_ahead = jobs <= 1 && available_processors() > 1;
+    File_analyser here(own_setup);
     std::string path;
     const auto next_line = [&] { return inputs.next(path); };
     // An outcome of the calling thread's own, every earlier one handed over.

@@ -48,11 +48,11 @@ bool Line_reader::open(const std::string& path) {
     at_end = false;
     begin = 0;
     end = 0;
-    start();
+    start(S_ISREG(info.st_mode));
     return true;
 }
 
-void Line_reader::start() {
+void Line_reader::start(bool regular) {
     // The first read goes into the line buffer: for a plain file these are
     // simply its first bytes. Two bytes are enough to tell gzip data.
     if (buffer.size() < read_size) buffer.resize(read_size);
@@ -69,12 +69,14 @@ void Line_reader::start() {
     }
     if (Gzip_source::has_magic(buffer.data(), end)) {
         gzip_mode = true;
-        gzip.start(fd, buffer.data(), end);
+        gzip.start(fd, buffer.data(), end, regular);
         end = 0;
     }
 }
 
 void Line_reader::close() {
+    // The decoding stops before its descriptor is closed.
+    if (gzip_mode) gzip.stop();
     if (fd >= 0) ::close(fd);
     fd = -1;
     at_end = true;

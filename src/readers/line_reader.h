@@ -10,6 +10,7 @@
 
 #include "readers/byte_masks.h"
 #include "readers/gzip_source.h"
+#include "readers/inflate_ahead.h"
 
 // Reads a file line by line through one buffer that is kept from file to
 // file, handing out each line as a view into that buffer (valid until the
@@ -26,7 +27,10 @@
 // is read and its decoded lines are handed out; any other file is read as it
 // is. When gzip data turn out to be damaged, the complete lines decoded
 // before the fault are handed out and the reading ends as if the file ended
-// there; a line cut by the fault is dropped, and `damaged()` tells.
+// there; a line cut by the fault is dropped, and `damaged()` tells. With
+// `inflate_ahead(true)`, gzip data of regular files are decoded on a second
+// thread while their lines are read (see inflate_ahead.h): the lines are
+// the same.
 class Line_reader {
 public:
     static constexpr std::size_t default_line_limit = 64 * 1024;
@@ -39,6 +43,8 @@ public:
     // Opens a file for reading; false when it cannot be opened or names a
     // directory. A file opened before is closed first.
     bool open(const std::string& path);
+    // Whether the gzip files opened later are decoded on a second thread.
+    void inflate_ahead(bool on) { gzip.allow_thread(on); }
     // The next line; false at the end of the file or at a read error, after
     // which the reading is over.
     bool next_line(std::string_view& line) {
@@ -94,8 +100,9 @@ private:
     bool next_line_scanning(std::string_view& line);
     // Reads more bytes behind the pending ones; false when none came.
     bool fill();
-    // Reads the first bytes of a fresh file and decides how it is read.
-    void start();
+    // Reads the first bytes of a fresh file and decides how it is read;
+    // `regular` tells whether it is a regular file.
+    void start(bool regular);
     // Hands out the first line_limit pending bytes and drops the rest of
     // their line.
     bool next_long_line(std::string_view& line);
@@ -113,7 +120,7 @@ private:
     std::string long_line;
     std::uint64_t lines;
     bool gzip_mode;
-    Gzip_source gzip;
+    Inflate_ahead gzip;
 };
 
 #endif

@@ -87,6 +87,8 @@ public:
     // number (mmCIF), so far.
     bool has_models() const { return mmcif ? parser.models_differ() : saw_model; }
     void close() { lines.close(); }
+    // Whether gzip files opened later are decoded on a second thread.
+    void inflate_ahead(bool on) { lines.inflate_ahead(on); }
 
 private:
     // Inlined into next(): it runs once per line of a PDB file.

@@ -37,7 +37,7 @@ void Inflate_ahead::start(int fd, const char* lead, std::size_t count, bool regu
     if (!ahead) return;
     holding = false;
     position = 0;
-    ahead_damaged = false;
+    ahead_damaged = finished_damaged;
     {
         std::lock_guard<std::mutex> lock(mutex);
         first = 0;

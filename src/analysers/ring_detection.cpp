@@ -4,10 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "model/elements.h"
 
 namespace {
@@ -220,13 +216,6 @@ void Ring_finder::load_small(const Detection_atom* atoms, const std::uint32_t* i
         reach_[v] = radius_[i] + half_slack;
         if (atoms[i].altloc != ' ') lettered_ |= bit(static_cast<unsigned>(v));
     }
-    // The sentinel after the last vertex is infinitely far from every atom,
-    // so that vertices can be compared two at a time.
-    constexpr double far = std::numeric_limits<double>::infinity();
-    x_[n] = far;
-    y_[n] = far;
-    z_[n] = far;
-    reach_[n] = 0.0;
 }
 
 // Every pair, as within_bond_length decides it: the squared distance
@@ -247,37 +236,6 @@ void Ring_finder::collect_bonds_small() {
     };
     constexpr double shortest = shortest_bond + prefilter_margin;
     for (std::size_t a = 0; a + 1 < n; ++a) {
-#if defined(__SSE2__)
-        // Two pairs at a time; the sentinel pads the last.
-        const __m128d ax = _mm_set1_pd(x_[a]);
-        const __m128d ay = _mm_set1_pd(y_[a]);
-        const __m128d az = _mm_set1_pd(z_[a]);
-        const __m128d ar = _mm_set1_pd(reach_[a]);
-        const __m128d margin = _mm_set1_pd(2.0 * prefilter_margin);
-        const __m128d shortest2 = _mm_set1_pd(shortest * shortest);
-        for (std::size_t b = a + 1; b < n; b += 2) {
-            // b - a: the same squares as a - b.
-            const __m128d dx = _mm_sub_pd(_mm_loadu_pd(&x_[b]), ax);
-            const __m128d dy = _mm_sub_pd(_mm_loadu_pd(&y_[b]), ay);
-            const __m128d dz = _mm_sub_pd(_mm_loadu_pd(&z_[b]), az);
-            const __m128d squared = _mm_add_pd(
-                _mm_add_pd(_mm_mul_pd(dx, dx), _mm_mul_pd(dy, dy)), _mm_mul_pd(dz, dz));
-            const __m128d wide = _mm_add_pd(_mm_loadu_pd(&reach_[b]), ar);
-            const int far = _mm_movemask_pd(_mm_cmpgt_pd(squared, _mm_mul_pd(wide, wide)));
-            if (far == 3) continue;
-            const __m128d narrow = _mm_sub_pd(wide, margin);
-            const int clear = _mm_movemask_pd(_mm_and_pd(
-                _mm_cmplt_pd(squared, _mm_mul_pd(narrow, narrow)), _mm_cmpgt_pd(squared, shortest2)));
-            for (std::size_t lane = 0; lane < 2; ++lane) {
-                const int mask = 1 << lane;
-                if ((far & mask) != 0 || b + lane >= n) continue;
-                if ((clear & mask) != 0)
-                    bond(a, b + lane);
-                else
-                    by_rule(a, b + lane);
-            }
-        }
-#else
         for (std::size_t b = a + 1; b < n; ++b) {
             const double dx = x_[b] - x_[a];
             const double dy = y_[b] - y_[a];
@@ -291,7 +249,6 @@ void Ring_finder::collect_bonds_small() {
             else
                 by_rule(a, b);
         }
-#endif
     }
 }
 

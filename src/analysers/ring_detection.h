@@ -173,11 +173,10 @@ private:
     std::size_t unknown_count_ = 0;           // atoms of unknown element
     std::size_t first_unknown_ = 0;
 
-    // Small conformers, per vertex; one slot more for a sentinel that is
-    // far from everything.
-    std::array<double, small_limit + 2> x_{}, y_{}, z_{};
-    std::array<double, small_limit + 2> reach_{};        // radius + half tolerance and margin
-    std::array<double, small_limit + 2> small_radius_{};
+    // Small conformers, per vertex.
+    std::array<double, small_limit> x_{}, y_{}, z_{};
+    std::array<double, small_limit> reach_{};        // radius + half tolerance and margin
+    std::array<double, small_limit> small_radius_{};
     std::array<std::uint32_t, small_limit> small_index_{};  // vertex -> input index
     std::array<std::uint64_t, small_limit> near_{};         // neighbours as bits
     std::uint64_t lettered_ = 0;                              // vertices with an altloc letter

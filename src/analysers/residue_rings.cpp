@@ -128,10 +128,16 @@ Residue_rings::Residue* Residue_rings::look_up(const Atom& atom) {
     const Ring_names* listed = looked_up;
     if (listed == nullptr && !(detect && !is_water(name))) return nullptr;
 
-    const std::uint64_t residue = residues.size();
-    if (residues.empty()) held_model = atom.model;
+    const std::uint64_t residue = held;
+    if (held == 0) held_model = atom.model;
     listed_any = true;
-    Residue& entry = residues.emplace_back();
+    // A slot of an earlier residue is taken again, with the memory of its
+    // atoms.
+    if (held == residues.size()) residues.emplace_back();
+    Residue& entry = residues[held++];
+    entry.atoms.clear();
+    entry.next_check = 64;
+    entry.id.alt_location = Short_code();
     entry.id.residue_name.assign(name);
     entry.id.chain.assign(atom.chain);
     entry.id.insertion_code.assign(atom.insertion_code);
@@ -142,7 +148,7 @@ Residue_rings::Residue* Residue_rings::look_up(const Atom& atom) {
     entry.key_length = static_cast<std::uint32_t>(key.size());
     keys.append(key);
     const std::uint64_t filled = hash << 32 | (residue + 1);
-    if (2 * residues.size() > slots.size()) {
+    if (2 * held > slots.size()) {
         grow_index();
         const std::size_t mask = slots.size() - 1;
         for (slot = hash & mask; slots[slot] != 0; slot = (slot + 1) & mask) {
@@ -515,14 +521,41 @@ void Residue_rings::finish(std::deque<Ring_result>& rings, Ring_finder& finder) 
     keys.clear();
     have_last = false;
     last_residue = nullptr;
-    while (!residues.empty()) {
-        Residue& residue = residues.front();
+    for (std::size_t k = 0; k < held; ++k) {
+        Residue& residue = residues[k];
         if (residue.names == nullptr) {
             search(residue, finder, rings);
         } else {
             assemble(residue, rings);
         }
-        residues.pop_front();
+        // The slot keeps the memory of a residue of usual size for the
+        // next one; a large residue's atoms are let go at once.
+        if (residue.atoms.capacity() > kept_capacity) {
+            std::vector<Kept_atom>().swap(residue.atoms);
+        } else {
+            residue.atoms.clear();
+        }
     }
+    held = 0;
+    // The slots and index of a very large model are not kept for the next
+    // model or file.
+    if (residues.size() > kept_slots) {
+        residues.resize(kept_slots);
+        residues.shrink_to_fit();
+    }
+    if (slots.size() > 4 * kept_slots) std::vector<std::uint64_t>().swap(slots);
     text.clear();
+}
+
+void Residue_rings::start_file() {
+    std::fill(slots.begin(), slots.end(), std::uint64_t{0});
+    keys.clear();
+    have_last = false;
+    last_residue = nullptr;
+    for (std::size_t k = 0; k < held; ++k) residues[k].atoms.clear();
+    held = 0;
+    text.clear();
+    unknown_elements = 0;
+    first_unknown.clear();
+    listed_any = false;
 }

@@ -44,6 +44,10 @@ public:
     // (a listed residue's ring has as many atoms as its names).
     Residue_rings(const Name_table& names, unsigned search_sizes, bool detect = false);
 
+    // Starts a file: nothing held, no residue seen. The memory of earlier
+    // files' residues is kept for the next ones.
+    void start_file();
+
     void add(const Atom& atom);
 
     // Whether any record belonged to a listed (or, with detection, a
@@ -53,15 +57,14 @@ public:
     // Whether the record belongs to another model than the residues held:
     // they are then to be finished before it is added.
     bool starts_new_model(const Atom& atom) const {
-        return !residues.empty() && atom.model != held_model;
+        return held != 0 && atom.model != held_model;
     }
 
     // One result per conformer of every listed residue, in the order of the
     // residues' first records, then by alternate-location letter (blank
     // first): the ring's points, or why it could not be assembled. The
     // found rings of a searched residue stand at its place, in the finder's
-    // order. Each residue's atoms are let go as soon as its rings are made.
-    // Records added afterwards start new residues.
+    // order. Records added afterwards start new residues.
     void finish(std::deque<Ring_result>& rings, Ring_finder& finder);
 
     // After finish: the atoms of searched residues whose element could not
@@ -104,8 +107,8 @@ private:
     };
 
     // The residue of the record, registered on its first record; null when
-    // it is neither listed nor searched. (References to the elements of a
-    // deque stay valid as it grows at its end.)
+    // it is neither listed nor searched. (A reference to an element of
+    // the vector stays valid until the next residue is registered.)
     Residue* residue_of(const Atom& atom);
     Residue* look_up(const Atom& atom);
     void grow_index();
@@ -135,9 +138,14 @@ private:
     bool detect;
     std::uint64_t unknown_elements = 0;
     std::string first_unknown;
-    // In the order of their first records; a deque, so that finish can let
-    // each go as soon as its rings are made.
-    std::deque<Residue> residues;
+    // The residues held, residues[0..held), in the order of their first
+    // records. The slots after them keep the memory of earlier residues
+    // (at most kept_slots slots, each of at most kept_capacity atoms), so
+    // that a run of files of usual residues allocates nothing for them.
+    std::vector<Residue> residues;
+    std::size_t held = 0;
+    static constexpr std::size_t kept_slots = 2048;
+    static constexpr std::size_t kept_capacity = 48;
     // Every residue's key (model, number, chain, insertion code and name as
     // they stand), one after another, and an open-addressing index of them
     // (see look_up).

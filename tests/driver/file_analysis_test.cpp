@@ -190,4 +190,49 @@ TEST_F(FileAnalysis, EachFileStartsAfresh) {
     EXPECT_EQ(outcome.diagnostics, Diagnostics{});
 }
 
+// Detection keeps the memory of earlier files' residues: a file's outcome is
+// the one a fresh analyser gives, whatever came before (a ring whose name is
+// given twice, an atom of unknown element, a second model, a lettered ring).
+TEST_F(FileAnalysis, DetectionGivesEachFileTheOutcomeOfAFreshAnalyser) {
+    Analysis_settings settings = settings_of(Ring_type::benzene);
+    settings.detect = true;
+    const auto summary = [](const File_outcome& outcome) {
+        std::string text = std::to_string(static_cast<int>(outcome.status));
+        for (const Ring_result& ring : outcome.rings) {
+            text += " | " + ring.residue.residue_name + " " + ring.residue.chain + " " +
+                    std::to_string(ring.residue.residue_number) + " " +
+                    std::string(ring.residue.alt_location.view()) + " " +
+                    std::to_string(static_cast<int>(ring.status)) + " " + ring.atom_names;
+        }
+        for (const Diagnostic& d : outcome.diagnostics)
+            text += " / " + std::to_string(static_cast<int>(d.kind)) + " " +
+                    std::to_string(d.number) + " " + d.text;
+        return text;
+    };
+    // The ring as residue LIG, which the name list does not hold: searched.
+    std::string searched, lettered;
+    for (int k = 1; k <= 6; ++k) {
+        searched += record(k, nullptr, "LIG") + "\n";
+        lettered += record(k, nullptr, "LIG").replace(16, 1, "A") + "\n";
+    }
+    const std::vector<std::string> contents = {
+        searched + record(1, nullptr, "LIG") + "\n" + ring_records() + record(1) + "\n",
+        record(1, "X1", "UNK").replace(76, 2, "  ") + "\n" + searched,
+        "MODEL        1\n" + searched + "ENDMDL\nMODEL        2\n" + ring_records() +
+            "ENDMDL\n",
+        lettered,
+        searched,
+        record(1, "C1", "HOH") + "\n",
+    };
+    File_analyser reused({settings, &names});
+    for (std::size_t round = 0; round < 2; ++round) {
+        for (std::size_t k = 0; k < contents.size(); ++k) {
+            const std::string path = dir.write("file" + std::to_string(k) + ".pdb", contents[k]);
+            File_analyser fresh({settings, &names});
+            const std::string expected = summary(fresh.analyse(path));
+            EXPECT_EQ(summary(reused.analyse(path)), expected) << k;
+        }
+    }
+}
+
 }  // namespace

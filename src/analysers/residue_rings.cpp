@@ -58,6 +58,29 @@ bool is_water(std::string_view residue) {
 Residue_rings::Residue_rings(const Name_table& names_, unsigned search_sizes, bool detect_)
     : names(names_), sizes(search_sizes), detect(detect_) {}
 
+void Residue_rings::Last_residue::set_fields(const Atom& atom) {
+    const std::string_view parts[3] = {atom.residue_name, atom.chain, atom.insertion_code};
+    fields_fit = parts[0].size() + parts[1].size() + parts[2].size() <= fields.size();
+    if (!fields_fit) return;
+    char* at = fields.data();
+    for (std::size_t k = 0; k < 3; ++k) {
+        if (!parts[k].empty()) std::memcpy(at, parts[k].data(), parts[k].size());
+        lengths[k] = static_cast<std::uint8_t>(parts[k].size());
+        at += parts[k].size();
+    }
+}
+
+bool Residue_rings::Last_residue::same_fields(const Atom& atom) const {
+    if (!fields_fit) return false;
+    const std::string_view parts[3] = {atom.residue_name, atom.chain, atom.insertion_code};
+    const char* at = fields.data();
+    for (std::size_t k = 0; k < 3; ++k) {
+        if (parts[k] != std::string_view(at, lengths[k])) return false;
+        at += lengths[k];
+    }
+    return true;
+}
+
 Residue_rings::Residue* Residue_rings::residue_of(const Atom& atom) {
     // Records of one residue nearly always follow one another: the fields
     // of the last record's residue are compared first, as they stand (for
@@ -69,8 +92,7 @@ Residue_rings::Residue* Residue_rings::residue_of(const Atom& atom) {
             std::memcmp(atom.residue_columns.data(), last.columns.data(), columns) == 0) {
             return last_residue;
         }
-        if (atom.residue_number == last.residue_number && atom.residue_name == last.residue_name &&
-            atom.chain == last.chain && atom.insertion_code == last.insertion_code) {
+        if (atom.residue_number == last.residue_number && last.same_fields(atom)) {
             return last_residue;
         }
     }
@@ -79,9 +101,7 @@ Residue_rings::Residue* Residue_rings::residue_of(const Atom& atom) {
     if (has_columns) std::memcpy(last.columns.data(), atom.residue_columns.data(), columns);
     last.residue_number = atom.residue_number;
     last.model = atom.model;
-    last.residue_name.assign(atom.residue_name);
-    last.chain.assign(atom.chain);
-    last.insertion_code.assign(atom.insertion_code);
+    last.set_fields(atom);
     last_residue = residue;
     have_last = true;
     return residue;
@@ -137,6 +157,7 @@ Residue_rings::Residue* Residue_rings::look_up(const Atom& atom) {
     Residue& entry = residues[held++];
     entry.atoms.clear();
     entry.next_check = 64;
+    entry.lettered = false;
     entry.id.alt_location = Short_code();
     entry.id.residue_name.assign(name);
     entry.id.chain.assign(atom.chain);
@@ -190,6 +211,7 @@ void Residue_rings::keep(Residue& residue, const Atom& atom, std::uint8_t positi
     kept.element_length = static_cast<std::uint8_t>(element.size());
     kept.position = position;
     kept.alt_location = alt_letter(atom.alt_location);
+    if (kept.alt_location != ' ') residue.lettered = true;
     kept.name_in_pdb_columns = atom.name_in_pdb_columns;
     kept.twice = false;
     kept.name_key = name_key(name);
@@ -334,8 +356,10 @@ bool Residue_rings::blank_name_shared(const Residue& residue) {
 void Residue_rings::mark_shared_names(Residue& residue) {
     // Nearly every residue: no name twice in a conformer (alternate
     // locations of one atom share its name, but no conformer).
+    // (Without a letter, no name of a blank atom is shared with a lettered
+    // one.)
     if (residue.atoms.size() <= 4096 && !may_repeat(residue, true) &&
-        !blank_name_shared(residue)) {
+        (!residue.lettered || !blank_name_shared(residue))) {
         return;
     }
     drop_repeats(residue);

@@ -104,6 +104,8 @@ private:
         std::uint32_t key_length = 0;
         // The atom count at which its atoms given again are next let go.
         std::uint32_t next_check = 64;
+        // Whether an atom with an alternate-location letter was kept.
+        bool lettered = false;
     };
 
     // The residue of the record, registered on its first record; null when
@@ -161,9 +163,14 @@ private:
         bool has_columns = false;
         std::int32_t residue_number = 0;
         std::int32_t model = 0;
-        std::string residue_name;
-        std::string chain;
-        std::string insertion_code;
+        // The residue name, chain and insertion code one after another,
+        // when they fit (else no record is told to be of this residue by
+        // them).
+        std::array<char, 24> fields{};
+        std::array<std::uint8_t, 3> lengths{};
+        bool fields_fit = false;
+        void set_fields(const Atom& atom);
+        bool same_fields(const Atom& atom) const;
     };
     Last_residue last;
     std::string key;

@@ -176,6 +176,7 @@ Residue_rings::Residue* Residue_rings::look_up(const Atom& atom) {
         }
     }
     slots[slot] = filled;
+    entry.slot = static_cast<std::uint32_t>(slot);
     return &entry;
 }
 
@@ -190,6 +191,7 @@ void Residue_rings::grow_index() {
         std::size_t slot = (filled >> 32) & mask;
         while (slots[slot] != 0) slot = (slot + 1) & mask;
         slots[slot] = filled;
+        residues[static_cast<std::uint32_t>(filled) - 1].slot = static_cast<std::uint32_t>(slot);
     }
 }
 
@@ -540,8 +542,8 @@ void Residue_rings::search(Residue& residue, Ring_finder& finder,
 
 void Residue_rings::finish(std::deque<Ring_result>& rings, Ring_finder& finder) {
     // Nothing more is looked up: the index goes before the rings are made,
-    // and each residue as soon as its rings are.
-    std::fill(slots.begin(), slots.end(), std::uint64_t{0});
+    // and each residue's atoms as soon as its rings are.
+    clear_index();
     keys.clear();
     have_last = false;
     last_residue = nullptr;
@@ -571,8 +573,12 @@ void Residue_rings::finish(std::deque<Ring_result>& rings, Ring_finder& finder) 
     text.clear();
 }
 
+void Residue_rings::clear_index() {
+    for (std::size_t k = 0; k < held; ++k) slots[residues[k].slot] = 0;
+}
+
 void Residue_rings::start_file() {
-    std::fill(slots.begin(), slots.end(), std::uint64_t{0});
+    clear_index();
     keys.clear();
     have_last = false;
     last_residue = nullptr;

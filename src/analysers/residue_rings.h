@@ -106,6 +106,8 @@ private:
         std::uint32_t next_check = 64;
         // Whether an atom with an alternate-location letter was kept.
         bool lettered = false;
+        // Its place in `slots`.
+        std::uint32_t slot = 0;
     };
 
     // The residue of the record, registered on its first record; null when
@@ -114,6 +116,8 @@ private:
     Residue* residue_of(const Atom& atom);
     Residue* look_up(const Atom& atom);
     void grow_index();
+    // Empties the index: the slots of the residues held.
+    void clear_index();
     std::string_view key_of(const Residue& residue) const {
         return std::string_view(keys).substr(residue.key_at, residue.key_length);
     }

@@ -73,10 +73,13 @@ void Residue_rings::Last_residue::set_fields(const Atom& atom) {
 bool Residue_rings::Last_residue::same_fields(const Atom& atom) const {
     if (!fields_fit) return false;
     const std::string_view parts[3] = {atom.residue_name, atom.chain, atom.insertion_code};
+    for (std::size_t k = 0; k < 3; ++k)
+        if (parts[k].size() != lengths[k]) return false;
+    // The fields are a few bytes: compared byte by byte, without a call.
     const char* at = fields.data();
-    for (std::size_t k = 0; k < 3; ++k) {
-        if (parts[k] != std::string_view(at, lengths[k])) return false;
-        at += lengths[k];
+    for (const std::string_view part : parts) {
+        for (const char c : part)
+            if (c != *at++) return false;
     }
     return true;
 }

@@ -98,9 +98,19 @@ bool bonded(const Detection_atom& a, const Detection_atom& b) {
 
 std::optional<Unbonded_pair> first_unbonded_pair(const Detection_atom* ring_atoms,
                                                  std::size_t count) {
+    // Each atom's radius once (a listed ring has at most six atoms).
+    constexpr std::size_t at_once = 8;
+    std::array<double, at_once> radii{};
+    for (std::size_t k = 0; k < count && k < at_once; ++k) radii[k] = radius_or_none(ring_atoms[k]);
+    const auto radius = [&](std::size_t k) {
+        return k < at_once ? radii[k] : radius_or_none(ring_atoms[k]);
+    };
     for (std::size_t k = 0; k < count; ++k) {
         const std::size_t next = k + 1 == count ? 0 : k + 1;
-        if (!bonded(ring_atoms[k], ring_atoms[next])) {
+        const double ra = radius(k);
+        const double rb = radius(next);
+        if (!(ra >= 0.0 && rb >= 0.0 &&
+              within_bond_length(ra, rb, ring_atoms[k].position, ring_atoms[next].position))) {
             return Unbonded_pair{
                 k, next,
                 Point_3D::distance_from(ring_atoms[k].position, ring_atoms[next].position)};

@@ -1,5 +1,7 @@
 #include "driver/file_analysis.h"
 
+#include <algorithm>
+
 #include "analysers/classify.h"
 #include "analysers/conformation_descriptor.h"
 #include "analysers/ligand_assignment.h"
@@ -24,9 +26,7 @@ Diagnostic record_diagnostic(Record_problem problem, std::uint64_t line) {
 void describe_ring(Ring_type type, Order_rule order, Ring_result& ring) {
     ring.conformation = classify_ring(type, ring.points.data());
     std::array<std::string_view, max_ring_size> names;
-    for (std::size_t k = 0; k < ring.size && k < names.size(); ++k) {
-        names[k] = ring_atom_name(ring, k);
-    }
+    ring_atom_names(ring, names.data(), std::min<std::size_t>(ring.size, names.size()));
     const Ring_description d = describe_puckering(ring.points.data(), names.data(), ring.size, order);
     ring.puckering = d.puckering;
     ring.descriptor = d.positional_code;

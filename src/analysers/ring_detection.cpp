@@ -245,15 +245,31 @@ void Ring_finder::collect_bonds_small() {
             bond(a, b);
     };
     constexpr double shortest = shortest_bond + prefilter_margin;
+    // Row by row: first, without a branch, how far each later vertex lies
+    // beyond reach (a loop the compiler runs on several pairs at once; the
+    // difference of two finite doubles is positive exactly when the first
+    // is larger), then the few within reach are told apart.
+    std::array<double, small_limit> beyond{};
     for (std::size_t a = 0; a + 1 < n; ++a) {
+        const double xa = x_[a];
+        const double ya = y_[a];
+        const double za = z_[a];
+        const double ra = reach_[a];
         for (std::size_t b = a + 1; b < n; ++b) {
-            const double dx = x_[b] - x_[a];
-            const double dy = y_[b] - y_[a];
-            const double dz = z_[b] - z_[a];
+            const double dx = x_[b] - xa;
+            const double dy = y_[b] - ya;
+            const double dz = z_[b] - za;
             const double squared = dx * dx + dy * dy + dz * dz;
-            const double wide = reach_[b] + reach_[a];
-            if (squared > wide * wide) continue;
-            const double narrow = wide - 2.0 * prefilter_margin;
+            const double wide = reach_[b] + ra;
+            beyond[b] = squared - wide * wide;
+        }
+        for (std::size_t b = a + 1; b < n; ++b) {
+            if (beyond[b] > 0.0) continue;
+            const double dx = x_[b] - xa;
+            const double dy = y_[b] - ya;
+            const double dz = z_[b] - za;
+            const double squared = dx * dx + dy * dy + dz * dz;
+            const double narrow = reach_[b] + ra - 2.0 * prefilter_margin;
             if (squared < narrow * narrow && squared > shortest * shortest)
                 bond(a, b);
             else

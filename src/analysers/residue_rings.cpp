@@ -19,23 +19,31 @@ char alt_letter(std::string_view alt) {
     return letter.empty() ? ' ' : letter.front();
 }
 
+// Whether each byte is whitespace (is_c_space), as a table.
+constexpr std::array<std::uint8_t, 256> c_space_bytes() {
+    std::array<std::uint8_t, 256> table{};
+    for (unsigned c = 0; c < 256; ++c) table[c] = is_c_space(static_cast<char>(c)) ? 1 : 0;
+    return table;
+}
+constexpr std::array<std::uint8_t, 256> c_space_byte = c_space_bytes();
+
 // The trimmed name as one word: its bytes, its length and the top bit; 0
 // for a name of more than six bytes.
 std::uint64_t name_key(std::string_view name) {
     if (name.size() == 4) {
-        // PDB's name columns: the bytes as one word, blanks shifted out.
+        // PDB's name columns: which of the four bytes are blanks, as bits,
+        // gives the first and the last byte of the name at once.
+        unsigned blanks = 0;
+        for (unsigned k = 0; k < 4; ++k) blanks |= unsigned{c_space_byte[static_cast<unsigned char>(name[k])]} << k;
+        if (blanks == 0xF) return std::uint64_t{1} << 63;
+        const unsigned first = static_cast<unsigned>(__builtin_ctz(~blanks));
+        const unsigned last = 31 - static_cast<unsigned>(__builtin_clz(~blanks & 0xFu));
+        const unsigned length = last - first + 1;
         std::uint32_t word;
         std::memcpy(&word, name.data(), 4);
-        std::size_t length = 4;
-        while (length > 0 && is_c_space(static_cast<char>(word & 0xFF))) {
-            word >>= 8;
-            --length;
-        }
-        while (length > 0 && is_c_space(static_cast<char>(word >> (8 * (length - 1)) & 0xFF))) {
-            word &= (std::uint32_t{1} << (8 * (length - 1))) - 1;
-            --length;
-        }
-        return std::uint64_t{word} | std::uint64_t{length} << 56 | std::uint64_t{1} << 63;
+        const std::uint64_t bytes =
+            (std::uint64_t{word} >> (8 * first)) & ((std::uint64_t{1} << (8 * length)) - 1);
+        return bytes | std::uint64_t{length} << 56 | std::uint64_t{1} << 63;
     }
     std::size_t begin = 0;
     std::size_t end = name.size();
@@ -47,6 +55,12 @@ std::uint64_t name_key(std::string_view name) {
     if (length > 0) std::memcpy(&bytes, name.data() + begin, length);
     return bytes | std::uint64_t{length} << 56 | std::uint64_t{1} << 63;
 }
+
+// Names and element fields are a few bytes; longer ones (which no
+// structure file holds) are cut to what a length byte counts.
+constexpr std::size_t max_name = std::numeric_limits<std::uint8_t>::max();
+// The bytes of a name_key.
+constexpr std::uint64_t name_bytes = (std::uint64_t{1} << 48) - 1;
 
 // Water is never searched for rings.
 bool is_water(std::string_view residue) {
@@ -84,21 +98,9 @@ bool Residue_rings::Last_residue::same_fields(const Atom& atom) const {
     return true;
 }
 
-Residue_rings::Residue* Residue_rings::residue_of(const Atom& atom) {
-    // Records of one residue nearly always follow one another: the fields
-    // of the last record's residue are compared first, as they stand (for
-    // PDB, the residue columns at once).
+Residue_rings::Residue* Residue_rings::next_residue_of(const Atom& atom) {
     constexpr std::size_t columns = std::tuple_size<decltype(last.columns)>::value;
     const bool has_columns = atom.residue_columns.size() == columns;
-    if (have_last && atom.model == last.model) {
-        if (has_columns && last.has_columns &&
-            std::memcmp(atom.residue_columns.data(), last.columns.data(), columns) == 0) {
-            return last_residue;
-        }
-        if (atom.residue_number == last.residue_number && last.same_fields(atom)) {
-            return last_residue;
-        }
-    }
     Residue* const residue = look_up(atom);
     last.has_columns = has_columns;
     if (has_columns) std::memcpy(last.columns.data(), atom.residue_columns.data(), columns);
@@ -142,13 +144,7 @@ Residue_rings::Residue* Residue_rings::look_up(const Atom& atom) {
         }
     }
     const std::string_view name = strip_view(atom.residue_name);
-    // Residues of one name come in runs: the last name's entry is kept.
-    if (!have_looked_up || name != looked_up_name) {
-        looked_up_name.assign(name);
-        looked_up = names.find(name);
-        have_looked_up = true;
-    }
-    const Ring_names* listed = looked_up;
+    const Ring_names* listed = listed_names(name);
     if (listed == nullptr && !(detect && !is_water(name))) return nullptr;
 
     const std::uint64_t residue = held;
@@ -183,6 +179,27 @@ Residue_rings::Residue* Residue_rings::look_up(const Atom& atom) {
     return &entry;
 }
 
+const Ring_names* Residue_rings::listed_names(std::string_view name) {
+    // A file holds a few dozen residue names: each is looked up in the
+    // name list once.
+    if (name.size() > 7) return names.find(name);
+    const std::uint64_t word = pack_name(name) | std::uint64_t{name.size() + 1} << 56;
+    const std::size_t mask = looked_up.size() - 1;
+    std::size_t slot = static_cast<std::size_t>((word * 0x9E3779B97F4A7C15ull) >> 58);
+    for (; looked_up[slot].name != 0; slot = (slot + 1) & mask) {
+        if (looked_up[slot].name == word) return looked_up[slot].names;
+    }
+    const Ring_names* const found = names.find(name);
+    if (2 * looked_up_count >= looked_up.size()) {
+        looked_up.fill(Looked_up());
+        looked_up_count = 0;
+        slot = static_cast<std::size_t>((word * 0x9E3779B97F4A7C15ull) >> 58);
+    }
+    looked_up[slot] = {word, found};
+    ++looked_up_count;
+    return found;
+}
+
 void Residue_rings::grow_index() {
     // Twice the slots, at least a few dozen; every residue placed again by
     // the hash its slot holds.
@@ -198,12 +215,10 @@ void Residue_rings::grow_index() {
     }
 }
 
-void Residue_rings::keep(Residue& residue, const Atom& atom, std::uint8_t position) {
-    // Names and element fields are a few bytes; longer ones (which no
-    // structure file holds) are cut to what a length byte counts.
-    constexpr std::size_t longest = std::numeric_limits<std::uint8_t>::max();
-    const std::string_view name = atom.atom_name.substr(0, longest);
-    const std::string_view element = atom.element.substr(0, longest);
+void Residue_rings::keep(Residue& residue, const Atom& atom, std::uint64_t key,
+                         std::uint8_t position) {
+    const std::string_view name = atom.atom_name.substr(0, max_name);
+    const std::string_view element = atom.element.substr(0, max_name);
     if (residue.atoms.empty()) {
         // A listed residue keeps about one atom per ring position, a
         // searched one all its atoms (a few dozen at most, mostly).
@@ -219,7 +234,8 @@ void Residue_rings::keep(Residue& residue, const Atom& atom, std::uint8_t positi
     if (kept.alt_location != ' ') residue.lettered = true;
     kept.name_in_pdb_columns = atom.name_in_pdb_columns;
     kept.twice = false;
-    kept.name_key = name_key(name);
+    // (A name cut to its first bytes has a key of its own.)
+    kept.name_key = atom.atom_name.size() <= max_name ? key : name_key(name);
     char* const inline_text = kept.inline_text.data();
     if (name.size() == 4 && element.size() == 2) {
         // PDB's fields.
@@ -235,22 +251,6 @@ void Residue_rings::keep(Residue& residue, const Atom& atom, std::uint8_t positi
         kept.in_shared_text = true;
         std::memcpy(inline_text, &at, sizeof at);
     }
-}
-
-std::string_view Residue_rings::name_of(const Kept_atom& atom) const {
-    if (!atom.in_shared_text) return std::string_view(atom.inline_text.data(), atom.name_length);
-    std::uint64_t at;
-    std::memcpy(&at, atom.inline_text.data(), sizeof at);
-    return std::string_view(text).substr(at, atom.name_length);
-}
-
-std::string_view Residue_rings::element_of(const Kept_atom& atom) const {
-    if (!atom.in_shared_text) {
-        return std::string_view(atom.inline_text.data() + atom.name_length, atom.element_length);
-    }
-    std::uint64_t at;
-    std::memcpy(&at, atom.inline_text.data(), sizeof at);
-    return std::string_view(text).substr(at + atom.name_length, atom.element_length);
 }
 
 namespace {
@@ -399,13 +399,17 @@ void Residue_rings::add(const Atom& atom) {
     // A record whose coordinates could not all be read never fills a ring
     // position, and bonds to nothing.
     std::uint8_t position = 0;
+    const std::uint64_t key = name_key(atom.atom_name);
     if (residue.names != nullptr) {
-        const int listed = residue.names->position_of(strip_view(atom.atom_name));
+        // The key holds the trimmed name's bytes when it has at most six.
+        const int listed =
+            key != 0 ? residue.names->position_of_packed(key & name_bytes, key >> 56 & 0x7F)
+                     : residue.names->position_of(strip_view(atom.atom_name));
         if (listed < 0 || static_cast<std::size_t>(listed) >= residue.names->size()) return;
         position = static_cast<std::uint8_t>(listed);
     }
     if (!atom.coordinates_read) return;
-    keep(residue, atom, position);
+    keep(residue, atom, key, position);
     if (residue.atoms.size() >= residue.next_check) drop_repeats(residue);
 }
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <string>
 #include <string_view>
@@ -113,17 +114,52 @@ private:
     // The residue of the record, registered on its first record; null when
     // it is neither listed nor searched. (A reference to an element of
     // the vector stays valid until the next residue is registered.)
-    Residue* residue_of(const Atom& atom);
+    Residue* residue_of(const Atom& atom) {
+        // Records of one residue nearly always follow one another: the
+        // fields of the last record's residue are compared first, as they
+        // stand (for PDB, the residue columns at once).
+        if (have_last && atom.model == last.model) {
+            if (atom.residue_columns.size() == last.columns.size() && last.has_columns &&
+                std::memcmp(atom.residue_columns.data(), last.columns.data(),
+                            last.columns.size()) == 0) {
+                return last_residue;
+            }
+            if (atom.residue_number == last.residue_number && last.same_fields(atom)) {
+                return last_residue;
+            }
+        }
+        return next_residue_of(atom);
+    }
+    // residue_of for a record of another residue than the last record's.
+    Residue* next_residue_of(const Atom& atom);
     Residue* look_up(const Atom& atom);
+    // The name list's entry of a (trimmed) residue name.
+    const Ring_names* listed_names(std::string_view name);
     void grow_index();
     // Empties the index: the slots of the residues held.
     void clear_index();
     std::string_view key_of(const Residue& residue) const {
         return std::string_view(keys).substr(residue.key_at, residue.key_length);
     }
-    std::string_view name_of(const Kept_atom& atom) const;
-    std::string_view element_of(const Kept_atom& atom) const;
-    void keep(Residue& residue, const Atom& atom, std::uint8_t position);
+    std::string_view name_of(const Kept_atom& atom) const {
+        if (!atom.in_shared_text) return std::string_view(atom.inline_text.data(), atom.name_length);
+        return std::string_view(text).substr(shared_at(atom), atom.name_length);
+    }
+    std::string_view element_of(const Kept_atom& atom) const {
+        if (!atom.in_shared_text) {
+            return std::string_view(atom.inline_text.data() + atom.name_length,
+                                    atom.element_length);
+        }
+        return std::string_view(text).substr(shared_at(atom) + atom.name_length,
+                                             atom.element_length);
+    }
+    static std::uint64_t shared_at(const Kept_atom& atom) {
+        std::uint64_t at;
+        std::memcpy(&at, atom.inline_text.data(), sizeof at);
+        return at;
+    }
+    // `key`: the atom name's name_key.
+    void keep(Residue& residue, const Atom& atom, std::uint64_t key, std::uint8_t position);
     // Lets go of the atoms given again (see above) and marks, in a
     // searched residue, the first atom of each name given again.
     void drop_repeats(Residue& residue);
@@ -178,10 +214,15 @@ private:
     };
     Last_residue last;
     std::string key;
-    // The last residue name looked up in the name list, and what it gave.
-    std::string looked_up_name;
-    const Ring_names* looked_up = nullptr;
-    bool have_looked_up = false;
+    // The residue names looked up in the name list (those of up to seven
+    // bytes, as one word each: bytes, then length) and what they gave, in
+    // an open-addressing set; emptied when half full.
+    struct Looked_up {
+        std::uint64_t name = 0;  // 0: a free slot
+        const Ring_names* names = nullptr;
+    };
+    std::array<Looked_up, 64> looked_up{};
+    std::size_t looked_up_count = 0;
     Residue* last_residue = nullptr;
     bool have_last = false;
     // The model of the residues held.

@@ -235,4 +235,38 @@ TEST_F(FileAnalysis, DetectionGivesEachFileTheOutcomeOfAFreshAnalyser) {
     }
 }
 
+// Detection among many residue names (each looked up in the name list
+// once): the listed BEN is assembled from its names wherever it stands,
+// its names written in the columns with blanks or tabs anywhere, and every
+// other name is searched.
+TEST_F(FileAnalysis, DetectionTellsListedResiduesAmongManyResidueNames) {
+    Analysis_settings settings = settings_of(Ring_type::benzene);
+    settings.detect = true;
+    const char* const listed_names[] = {"C1  ", "\tC2 ", " C3\t", "C4 \v", "  C5", " C6 "};
+    std::string listed;
+    for (int k = 1; k <= 6; ++k) listed += record(k).replace(12, 4, listed_names[k - 1]) + "\n";
+    std::string content = listed;
+    std::vector<std::string> expected = {"BEN"};
+    for (int r = 0; r < 80; ++r) {
+        char name[4];
+        std::snprintf(name, sizeof name, "L%02d", r);
+        for (int k = 1; k <= 6; ++k) content += record(k, nullptr, name) + "\n";
+        expected.push_back(name);
+    }
+    // Another BEN (chain B), after all the other names.
+    for (int k = 1; k <= 6; ++k)
+        content += record(k).replace(21, 1, "B").replace(12, 4, listed_names[k - 1]) + "\n";
+    expected.push_back("BEN");
+
+    File_analyser analyser({settings, &names});
+    const File_outcome outcome = analyser.analyse(dir.write("many.pdb", content));
+    ASSERT_EQ(outcome.rings.size(), expected.size());
+    for (std::size_t k = 0; k < expected.size(); ++k) {
+        const Ring_result& ring = outcome.rings[k];
+        EXPECT_EQ(ring.residue.residue_name, expected[k]) << k;
+        EXPECT_EQ(ring.status, Ring_status::ok) << k;
+        EXPECT_EQ(ring.atom_names, "C1 C2 C3 C4 C5 C6") << k;
+    }
+}
+
 }  // namespace

@@ -134,8 +134,26 @@ bool Ring_finder::find_sizes(const Detection_atom* atoms, std::size_t count, uns
     constexpr unsigned allowed_sizes = 0x78;  // 3..6
     if (sizes == 0 || (sizes & ~allowed_sizes) != 0) return false;
     if (count >= std::numeric_limits<std::uint32_t>::max()) return false;
+    const std::size_t first_new = out.size();
+    // Cores of lone rings are read off without a search, their steps only
+    // bounded; when the bound could decide the outcome, the call is made
+    // again with every search run, so that the steps counted are exact.
+    cycles_read_off_ = true;
+    find_rings(atoms, count, sizes, out);
+    if (!stopped_ && steps_ + unsearched_steps_ > step_limit_) {
+        out.resize(first_new);
+        cycles_read_off_ = false;
+        find_rings(atoms, count, sizes, out);
+    }
+    return true;
+}
+
+void Ring_finder::find_rings(const Detection_atom* atoms, std::size_t count, unsigned sizes,
+                             std::vector<Detected_ring>& out) {
+    stopped_ = false;
     const std::size_t ring_size = static_cast<std::size_t>(__builtin_ctz(sizes));  // the smallest
     steps_ = 0;
+    unsearched_steps_ = 0;
     step_limit_ = max_steps(count);
     first_new_ = out.size();
 
@@ -155,7 +173,7 @@ bool Ring_finder::find_sizes(const Detection_atom* atoms, std::size_t count, uns
         const auto code = static_cast<unsigned char>(atoms[i].altloc);
         seen[code >> 6] |= bit(code & 63u);
     }
-    if (count < ring_size || bonding_.size() < ring_size) return true;
+    if (count < ring_size || bonding_.size() < ring_size) return;
     constexpr auto blank = static_cast<unsigned char>(' ');
     seen[blank >> 6] &= ~bit(blank & 63u);
     letters_.clear();
@@ -191,7 +209,7 @@ bool Ring_finder::find_sizes(const Detection_atom* atoms, std::size_t count, uns
 
     if (stopped_) {
         out.resize(first_new);
-        return true;
+        return;
     }
     if (out.size() - first_new > 1) {
         // Rings of several sizes: those that agree on their common
@@ -206,7 +224,6 @@ bool Ring_finder::find_sizes(const Detection_atom* atoms, std::size_t count, uns
                              static_cast<unsigned char>(b.altloc);
                   });
     }
-    return true;
 }
 
 // ---- Small conformers ------------------------------------------------------
@@ -299,6 +316,9 @@ void Ring_finder::search_small(std::uint64_t conformer, char letter, bool first_
         }
     }
 
+    if (core != 0 && cycles_read_off_ && read_off_cycles(core, letter, first_conformer, sizes, out))
+        return;
+
     // The core holds the cycles of every size.
     for (unsigned rest = sizes; rest != 0 && !stopped_; rest &= rest - 1) {
         const auto ring_size = static_cast<std::size_t>(__builtin_ctz(rest));
@@ -311,6 +331,52 @@ void Ring_finder::search_small(std::uint64_t conformer, char letter, bool first_
             extend_small(1, bit(start), ring_size, letter, first_conformer, out);
         }
     }
+}
+
+// A core whose every vertex has two bonds within it is a set of separate
+// cycles, each the one chordless cycle of its vertices: its rings are read
+// off by going round each, from its lowest vertex towards the lower of its
+// two neighbours (the numbering of extend_small). The search would take at
+// most 9 steps per vertex and size (from each start, one path of one
+// vertex and at most two longer ones per length, one each way round); that
+// much is added to unsearched_steps_. False, with nothing done, for any
+// other core.
+bool Ring_finder::read_off_cycles(std::uint64_t core, char letter, bool first_conformer,
+                                  unsigned sizes, std::vector<Detected_ring>& out) {
+    for (std::uint64_t bits = core; bits != 0; bits &= bits - 1) {
+        const std::uint64_t neighbours = near_[lowest(bits)] & core;
+        // (Every core vertex has two bonds or more within it.)
+        if (!at_most_one(neighbours & (neighbours - 1))) return false;
+    }
+    unsigned size_count = 0;
+    for (unsigned rest = sizes; rest != 0; rest &= rest - 1) ++size_count;
+    for (std::uint64_t rest = core; rest != 0 && !stopped_;) {
+        const unsigned start = lowest(rest);
+        std::array<unsigned, small_limit> cycle{};
+        std::size_t length = 0;
+        std::uint64_t members = bit(start);
+        cycle[length++] = start;
+        unsigned previous = start;
+        unsigned at = lowest(near_[start] & core);
+        while (at != start) {
+            cycle[length++] = at;
+            members |= bit(at);
+            const std::uint64_t onward = near_[at] & core & ~bit(previous);
+            previous = at;
+            at = lowest(onward);
+        }
+        rest &= ~members;
+        unsearched_steps_ += 9 * static_cast<std::uint64_t>(length) * size_count;
+        if (length > 6 || (sizes & ring_size_bit(length)) == 0) continue;
+        Detected_ring ring{' ', static_cast<std::uint8_t>(length), {}};
+        if ((members & lettered_) != 0)
+            ring.altloc = letter;
+        else if (!first_conformer)
+            continue;  // already reported from the first conformer
+        for (std::size_t k = 0; k < length; ++k) ring.atoms[k] = small_index_[cycle[k]];
+        add_ring(ring, out);
+    }
+    return true;
 }
 
 // Grows the chordless path path_[0..depth-1] (the vertex set `path`) by one

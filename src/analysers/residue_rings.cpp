@@ -27,32 +27,38 @@ constexpr std::array<std::uint8_t, 256> c_space_bytes() {
 }
 constexpr std::array<std::uint8_t, 256> c_space_byte = c_space_bytes();
 
-// The trimmed name as one word: its bytes, its length and the top bit; 0
-// for a name of more than six bytes.
-std::uint64_t name_key(std::string_view name) {
-    if (name.size() == 4) {
-        // PDB's name columns: which of the four bytes are blanks, as bits,
-        // gives the first and the last byte of the name at once.
-        unsigned blanks = 0;
-        for (unsigned k = 0; k < 4; ++k) blanks |= unsigned{c_space_byte[static_cast<unsigned char>(name[k])]} << k;
-        if (blanks == 0xF) return std::uint64_t{1} << 63;
-        const unsigned first = static_cast<unsigned>(__builtin_ctz(~blanks));
-        const unsigned last = 31 - static_cast<unsigned>(__builtin_clz(~blanks & 0xFu));
-        const unsigned length = last - first + 1;
-        std::uint32_t word;
-        std::memcpy(&word, name.data(), 4);
-        const std::uint64_t bytes =
-            (std::uint64_t{word} >> (8 * first)) & ((std::uint64_t{1} << (8 * length)) - 1);
-        return bytes | std::uint64_t{length} << 56 | std::uint64_t{1} << 63;
-    }
+// name_key of a name token (any length but PDB's four columns).
+[[gnu::noinline]] std::uint64_t token_key(std::string_view name) {
     std::size_t begin = 0;
     std::size_t end = name.size();
-    while (begin < end && is_c_space(name[begin])) ++begin;
-    while (end > begin && is_c_space(name[end - 1])) --end;
+    while (begin < end && c_space_byte[static_cast<unsigned char>(name[begin])] != 0) ++begin;
+    while (end > begin && c_space_byte[static_cast<unsigned char>(name[end - 1])] != 0) --end;
     const std::size_t length = end - begin;
     if (length > 6) return 0;
+    // A few bytes: put in place one by one, without a call.
     std::uint64_t bytes = 0;
-    if (length > 0) std::memcpy(&bytes, name.data() + begin, length);
+    for (std::size_t k = 0; k < length; ++k)
+        bytes |= std::uint64_t{static_cast<unsigned char>(name[begin + k])} << (8 * k);
+    return bytes | std::uint64_t{length} << 56 | std::uint64_t{1} << 63;
+}
+
+// The trimmed name as one word: its bytes, its length and the top bit; 0
+// for a name of more than six bytes.
+inline std::uint64_t name_key(std::string_view name) {
+    if (name.size() != 4) return token_key(name);
+    // PDB's name columns: which of the four bytes are blanks, as bits,
+    // gives the first and the last byte of the name at once.
+    unsigned blanks = 0;
+    for (unsigned k = 0; k < 4; ++k)
+        blanks |= unsigned{c_space_byte[static_cast<unsigned char>(name[k])]} << k;
+    if (blanks == 0xF) return std::uint64_t{1} << 63;
+    const unsigned first = static_cast<unsigned>(__builtin_ctz(~blanks));
+    const unsigned last = 31 - static_cast<unsigned>(__builtin_clz(~blanks & 0xFu));
+    const unsigned length = last - first + 1;
+    std::uint32_t word;
+    std::memcpy(&word, name.data(), 4);
+    const std::uint64_t bytes =
+        (std::uint64_t{word} >> (8 * first)) & ((std::uint64_t{1} << (8 * length)) - 1);
     return bytes | std::uint64_t{length} << 56 | std::uint64_t{1} << 63;
 }
 
@@ -84,19 +90,6 @@ void Residue_rings::Last_residue::set_fields(const Atom& atom) {
     }
 }
 
-bool Residue_rings::Last_residue::same_fields(const Atom& atom) const {
-    if (!fields_fit) return false;
-    const std::string_view parts[3] = {atom.residue_name, atom.chain, atom.insertion_code};
-    for (std::size_t k = 0; k < 3; ++k)
-        if (parts[k].size() != lengths[k]) return false;
-    // The fields are a few bytes: compared byte by byte, without a call.
-    const char* at = fields.data();
-    for (const std::string_view part : parts) {
-        for (const char c : part)
-            if (c != *at++) return false;
-    }
-    return true;
-}
 
 Residue_rings::Residue* Residue_rings::next_residue_of(const Atom& atom) {
     constexpr std::size_t columns = std::tuple_size<decltype(last.columns)>::value;

@@ -210,7 +210,22 @@ private:
         std::array<std::uint8_t, 3> lengths{};
         bool fields_fit = false;
         void set_fields(const Atom& atom);
-        bool same_fields(const Atom& atom) const;
+        bool same_fields(const Atom& atom) const {
+            if (!fields_fit || atom.residue_name.size() != lengths[0] ||
+                atom.chain.size() != lengths[1] || atom.insertion_code.size() != lengths[2]) {
+                return false;
+            }
+            // The fields are a few bytes: compared byte by byte, without a
+            // call.
+            const char* at = fields.data();
+            for (const char c : atom.residue_name)
+                if (c != *at++) return false;
+            for (const char c : atom.chain)
+                if (c != *at++) return false;
+            for (const char c : atom.insertion_code)
+                if (c != *at++) return false;
+            return true;
+        }
     };
     Last_residue last;
     std::string key;

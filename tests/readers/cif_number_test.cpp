@@ -10,8 +10,8 @@
 
 namespace {
 
-// read_decimal and read_decimal_in_line (the text at the start, inside and
-// at the end of a line) must agree with the general reading, which has no
+// read_decimal, read_decimal_in_line and is_decimal_in_line (the text at
+// the start, inside and at the end of a line) must agree with the general reading, which has no
 // fast form, on whether the text reads and on every bit of the value.
 void expect_same_decimal(const std::string& text) {
     double expected = -7.0;
@@ -31,6 +31,10 @@ void expect_same_decimal(const std::string& text) {
                       expected_read)
                 << '"' << line << '"';
             EXPECT_EQ(std::memcmp(&line_value, &expected, sizeof value), 0) << line;
+            EXPECT_EQ(cif_number::is_decimal_in_line(line.data(), line.data() + line.size(),
+                                                     in_line),
+                      expected_read)
+                << '"' << line << '"';
         }
     }
 }

@@ -303,7 +303,9 @@ public:
     // The first byte of value k (below count()).
     std::size_t start(std::size_t k) const {
         std::size_t w = 0;
-        while (w + 1 < word_count && before[w + 1] <= k) ++w;
+        if (word_count > 1) {
+            while (w + 1 < word_count && before[w + 1] <= k) ++w;
+        }
         const unsigned in_word = static_cast<unsigned>(k - before[w]);
         return 64 * w + (bit_instructions
                              ? byte_masks::bmi2_select_bit(words[w], in_word)
@@ -379,7 +381,7 @@ struct Line_row {
 class Mmcif_atom_site_parser::Impl {
 public:
     using Step = Mmcif_atom_site_parser::Step;
-    using Passed_lines = Mmcif_atom_site_parser::Passed_lines;
+    using Row_lines = Mmcif_atom_site_parser::Row_lines;
 
     Impl(bool line_rows, bool wide_scan);
 
@@ -416,12 +418,12 @@ public:
     void give_end(bool source_damaged = false);
 
     // Whether the parser is between rows of the loop, with nothing waiting:
-    // the point where pass_over_lines may take lines.
+    // the point where read_row_lines may take lines.
     bool between_rows() const {
         return mode == Mode::atom_rows && column == 0 && !have_line && !in_text && !row_ready &&
-               !line_row_waiting && !clear_storage && line_rows_on;
+               !clear_storage && line_rows_on;
     }
-    Passed_lines pass_over_lines(std::string_view bytes);
+    Row_lines read_row_lines(std::string_view bytes, Mmcif_atom& atom);
 
     Mmcif_status status() const { return final_status; }
     // See the statuses above; the number of lines read otherwise.
@@ -492,10 +494,10 @@ private:
     // start (`no` for an empty line, one starting with `;` or one longer
     // than the masks hold); the line is used up unless `no`.
     Line_row_taken take_line_row(Mmcif_atom& atom);
-    // pass_over_lines with a body of the byte masks, and its AVX2 instance.
+    // read_row_lines with a body of the byte masks, and its AVX2 instance.
     template <byte_masks::Masks (*scan)(const char*), bool bit_instructions>
-    Passed_lines pass_over_lines_with(std::string_view bytes);
-    Passed_lines pass_over_lines_widely(std::string_view bytes);
+    Row_lines read_row_lines_with(std::string_view bytes, Mmcif_atom& atom);
+    Row_lines read_row_lines_widely(std::string_view bytes, Mmcif_atom& atom);
     // Whether the interest lets the row be passed over (noting its model).
     template <typename Row>
     bool passes_over(const Row& row);
@@ -575,9 +577,6 @@ private:
     std::uint64_t mask_line;
     bool row_ready;
     bool pair_row_ready;
-    // A row of one line that pass_over_lines read, for next().
-    bool line_row_waiting;
-    Mmcif_atom waiting_row;
 };
 
 
@@ -641,7 +640,6 @@ void Mmcif_atom_site_parser::Impl::reset() {
     mask_line = 0;
     row_ready = false;
     pair_row_ready = false;
-    line_row_waiting = false;
 }
 
 void Mmcif_atom_site_parser::Impl::give_line(std::string_view text) {
@@ -670,13 +668,6 @@ Mmcif_atom_site_parser::Impl::Step Mmcif_atom_site_parser::Impl::next(Mmcif_atom
         clear_storage = false;
     }
     for (;;) {
-        if (line_row_waiting) {
-            line_row_waiting = false;
-            atom = waiting_row;
-            note_model(atom.is_record(), atom.model_number);
-            clear_storage = true;
-            return Step::row;
-        }
         if (row_ready) {
             row_ready = false;
             fill(atom, slots.data(), loop_has.data(), row_line);
@@ -876,9 +867,9 @@ __attribute__((always_inline)) inline Block_classes block_classes(const char* p)
 }  // namespace
 
 template <byte_masks::Masks (*scan)(const char*), bool bit_instructions>
-inline Mmcif_atom_site_parser::Impl::Passed_lines Mmcif_atom_site_parser::Impl::pass_over_lines_with(
-    std::string_view bytes) {
-    Passed_lines passed{0, 0, false, false};
+inline Mmcif_atom_site_parser::Impl::Row_lines Mmcif_atom_site_parser::Impl::read_row_lines_with(
+    std::string_view bytes, Mmcif_atom& atom) {
+    Row_lines passed{0, 0, Row_lines::Stop::bytes_used};
     const char* p = bytes.data();
     const char* const bytes_end = p + bytes.size();
     for (;;) {
@@ -892,7 +883,7 @@ inline Mmcif_atom_site_parser::Impl::Passed_lines Mmcif_atom_site_parser::Impl::
         const Block_classes first = block_classes<scan>(p);
         const Block_classes second = block_classes<scan>(p + 64);
         if ((first.newline | second.newline) == 0) {
-            passed.stopped = true;
+            passed.stop = Row_lines::Stop::line_refused;
             return passed;
         }
         const std::size_t length = first.newline != 0 ? trailing_zeros_or_64(first.newline)
@@ -900,7 +891,7 @@ inline Mmcif_atom_site_parser::Impl::Passed_lines Mmcif_atom_site_parser::Impl::
         // As give_line drops a carriage return at the end (a blank).
         const std::size_t n = length > 0 && p[length - 1] == '\r' ? length - 1 : length;
         if (n == 0 || p[0] == ';') {
-            passed.stopped = true;
+            passed.stop = Row_lines::Stop::line_refused;
             return passed;
         }
         const std::uint64_t all = ~std::uint64_t{0};
@@ -913,10 +904,9 @@ inline Mmcif_atom_site_parser::Impl::Passed_lines Mmcif_atom_site_parser::Impl::
         scan_of_line.quote_or_hash[1] = second.quote_or_hash & keep[1];
         scan_of_line.underscore = ((first.underscore & keep[0]) | (second.underscore & keep[1])) != 0;
         const Line_row_taken taken =
-            classify_row_line<bit_instructions>(p, n, scan_of_line, line_number + 1,
-                                                waiting_row);
+            classify_row_line<bit_instructions>(p, n, scan_of_line, line_number + 1, atom);
         if (taken == Line_row_taken::no) {
-            passed.stopped = true;
+            passed.stop = Row_lines::Stop::line_refused;
             return passed;
         }
         ++line_number;
@@ -924,30 +914,28 @@ inline Mmcif_atom_site_parser::Impl::Passed_lines Mmcif_atom_site_parser::Impl::
         passed.bytes += length + 1;
         p += length + 1;
         if (taken == Line_row_taken::row) {
-            // Handed out by next() before the bytes change.
-            line_row_waiting = true;
-            passed.stopped = true;
-            passed.row_waits = true;
+            note_model(atom.is_record(), atom.model_number);
+            passed.stop = Row_lines::Stop::row;
             return passed;
         }
     }
 }
 
 #if RINGCONF_WIDE_ROW_SCAN
-__attribute__((target("avx2,popcnt,bmi,bmi2"), flatten)) Mmcif_atom_site_parser::Impl::Passed_lines
-Mmcif_atom_site_parser::Impl::pass_over_lines_widely(std::string_view bytes) {
-    return pass_over_lines_with<byte_masks::avx2_masks, true>(bytes);
+__attribute__((target("avx2,popcnt,bmi,bmi2"), flatten)) Mmcif_atom_site_parser::Impl::Row_lines
+Mmcif_atom_site_parser::Impl::read_row_lines_widely(std::string_view bytes, Mmcif_atom& atom) {
+    return read_row_lines_with<byte_masks::avx2_masks, true>(bytes, atom);
 }
 #endif
 
-Mmcif_atom_site_parser::Impl::Passed_lines Mmcif_atom_site_parser::Impl::pass_over_lines(
-    std::string_view bytes) {
-    if (!between_rows()) return Passed_lines{0, 0, true, false};
+Mmcif_atom_site_parser::Impl::Row_lines Mmcif_atom_site_parser::Impl::read_row_lines(
+    std::string_view bytes, Mmcif_atom& atom) {
+    if (!between_rows()) return Row_lines{0, 0, Row_lines::Stop::not_between_rows};
 #if RINGCONF_WIDE_ROW_SCAN
-    if (wide_scan) return pass_over_lines_widely(bytes);
+    if (wide_scan) return read_row_lines_widely(bytes, atom);
 #endif
-    if (portable_scan()) return pass_over_lines_with<byte_masks::scalar_masks, false>(bytes);
-    return pass_over_lines_with<byte_masks::sse2_masks, false>(bytes);
+    if (portable_scan()) return read_row_lines_with<byte_masks::scalar_masks, false>(bytes, atom);
+    return read_row_lines_with<byte_masks::sse2_masks, false>(bytes, atom);
 }
 
 Mmcif_atom_site_parser::Impl::Line_row_taken Mmcif_atom_site_parser::Impl::take_line_row(Mmcif_atom& atom) {
@@ -996,10 +984,13 @@ bool Mmcif_atom_site_parser::Impl::passes_over(const Row& row) {
     }
     // A row whose coordinates do not read is handed out: its reader says so.
     if (!row.is_decimal(f_x) || !row.is_decimal(f_y) || !row.is_decimal(f_z)) return false;
-    const bool is_record = is_coordinate_record(
-        loop_has[f_group], loop_has[f_group] ? row.text(f_group) : std::string_view());
     int model = 1;
     if (!row.integer(f_model_number, model)) model = 1;
+    // The note of models changes only for a model number other than the
+    // first one's, so the group is looked at only then.
+    if (several_models || (have_first_model && model == first_model)) return true;
+    const bool is_record = is_coordinate_record(
+        loop_has[f_group], loop_has[f_group] ? row.text(f_group) : std::string_view());
     note_model(is_record, model);
     return true;
 }
@@ -1264,9 +1255,9 @@ Mmcif_atom_site_parser::Step Mmcif_atom_site_parser::next(Mmcif_atom& atom) {
 }
 void Mmcif_atom_site_parser::give_line(std::string_view line) { impl->give_line(line); }
 void Mmcif_atom_site_parser::give_end(bool source_damaged) { impl->give_end(source_damaged); }
-Mmcif_atom_site_parser::Passed_lines Mmcif_atom_site_parser::pass_over_lines(
-    std::string_view bytes) {
-    return impl->pass_over_lines(bytes);
+Mmcif_atom_site_parser::Row_lines Mmcif_atom_site_parser::read_row_lines(
+    std::string_view bytes, Mmcif_atom& atom) {
+    return impl->read_row_lines(bytes, atom);
 }
 Mmcif_status Mmcif_atom_site_parser::status() const { return impl->status(); }
 std::uint64_t Mmcif_atom_site_parser::stop_line() const { return impl->stop_line(); }

@@ -109,25 +109,28 @@ public:
     // damaged data.
     void give_end(bool source_damaged = false);
 
-    // Reading rows straight from the bytes a source has read ahead, for a
-    // caller whose next() answered need_line: `bytes` are whole lines from
-    // the next line's start. Takes their leading lines that each hold one
-    // whole row, as give_line and next() would, each counted as a line
-    // read: the rows passed over, and at most one row to hand out, which
-    // is then the next row next() hands out (its views point into
-    // `bytes`: the caller hands it out before it changes them). It stops
-    // (`stopped`) before the first line the row-line reading turns down,
-    // which then goes to give_line, or after the row to hand out; else it
-    // takes what it can and leaves a last line of fewer than 128 bytes,
-    // which may lack its end, to more bytes or to give_line. When the
-    // parser is not between rows, nothing is taken and `stopped` is set.
-    struct Passed_lines {
+    // Reading rows straight from the bytes a source has read ahead:
+    // `bytes` are whole lines from the next line's start (the last one may
+    // lack its end). When the parser is between rows of the loop, its
+    // leading lines that each hold one whole row are taken as give_line
+    // and next() would take them, each counted as a line read: the rows
+    // passed over, up to a row to hand out, which is read into `atom`
+    // (its views point into `bytes`: the caller hands it out before it
+    // changes them). How it stopped:
+    //   - row: at that row;
+    //   - line_refused: before a line the row-line reading turns down,
+    //     which the caller then gives to give_line;
+    //   - bytes_used: before a last line of fewer than 128 bytes, which
+    //     waits for more bytes, else goes to give_line;
+    //   - not_between_rows: nothing taken; next() goes on.
+    // In the first three cases the parser wants the next line.
+    struct Row_lines {
+        enum class Stop { row, line_refused, bytes_used, not_between_rows };
         std::size_t bytes;    // of the lines taken, newlines included
         std::uint64_t lines;  // how many they are
-        bool stopped;
-        bool row_waits;       // the last line taken is the row to hand out
+        Stop stop;
     };
-    Passed_lines pass_over_lines(std::string_view bytes);
+    Row_lines read_row_lines(std::string_view bytes, Mmcif_atom& atom);
 
     Mmcif_status status() const;
     // See the statuses above; the number of lines read otherwise.

@@ -14,7 +14,7 @@
 //   - `bool damaged() const`: true after its last line when it stopped at
 //     damaged data (the reading then ends as damaged);
 //   - the bytes it has read ahead, which rows are read from straight away
-//     (see Mmcif_atom_site_parser::pass_over_lines):
+//     (see Mmcif_atom_site_parser::read_row_lines):
 //     `std::string_view pending()`, the bytes read from the next line's
 //     start on; `void skip(std::size_t bytes, std::uint64_t lines)`, which
 //     drops their first `bytes`, `lines` whole lines, as if handed out; and
@@ -35,37 +35,42 @@
 // The views of a row stay valid until the next call of next().
 
 // The parser's next row from the source's lines into `atom` (false once
-// the reading is over): whenever the parser wants a line, the rows it can
-// take straight from the bytes read ahead are taken, and the line that
-// stops it is given to it. `source_damaged()` tells give_end, at the
+// the reading is over): the rows it can take straight from the bytes read
+// ahead are taken first, and a line is given to it whenever it wants one
+// that they do not hold. `source_damaged()` tells give_end, at the
 // source's end, whether the source stopped at damaged data.
 template <typename Source, typename Damaged>
 bool next_mmcif_row(Mmcif_atom_site_parser& parser, Source& source, Mmcif_atom& atom,
                     Damaged source_damaged) {
+    using Stop = Mmcif_atom_site_parser::Row_lines::Stop;
+    bool wants_line = false;
     for (;;) {
+        Stop stop;
+        for (;;) {
+            const Mmcif_atom_site_parser::Row_lines taken =
+                parser.read_row_lines(source.pending(), atom);
+            source.skip(taken.bytes, taken.lines);
+            stop = taken.stop;
+            if (stop != Stop::bytes_used || !source.read_more()) break;
+        }
+        if (stop == Stop::row) return true;
+        if (stop != Stop::not_between_rows || wants_line) {
+            std::string_view line;
+            if (source.next_line(line)) {
+                parser.give_line(line);
+            } else {
+                parser.give_end(source_damaged());
+            }
+        }
+        wants_line = false;
         switch (parser.next(atom)) {
             case Mmcif_atom_site_parser::Step::row:
                 return true;
             case Mmcif_atom_site_parser::Step::done:
                 return false;
             case Mmcif_atom_site_parser::Step::need_line:
+                wants_line = true;
                 break;
-        }
-        bool row_waits = false;
-        for (;;) {
-            const Mmcif_atom_site_parser::Passed_lines passed =
-                parser.pass_over_lines(source.pending());
-            source.skip(passed.bytes, passed.lines);
-            row_waits = passed.row_waits;
-            if (passed.stopped || !source.read_more()) break;
-        }
-        // A row read from the bytes waits for next().
-        if (row_waits) continue;
-        std::string_view line;
-        if (source.next_line(line)) {
-            parser.give_line(line);
-        } else {
-            parser.give_end(source_damaged());
         }
     }
 }

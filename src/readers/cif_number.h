@@ -32,38 +32,43 @@ constexpr std::uint64_t byte_ones = 0x0101010101010101;
 constexpr std::uint64_t byte_highs = 0x8080808080808080;
 constexpr std::uint64_t byte_zeros = 0x3030303030303030;  // '0' in every byte
 
-// The first point of the `size` bytes (1 to 8) in the low bytes of `t`,
-// the others 0: the high bit of each point byte (the lowest one flagged is
-// the first point).
+// The high bit of each '.' byte of `t` (and maybe of a '/' right after
+// one, which no decimal holds); the lowest one flagged is the first point.
 inline std::uint64_t point_bytes(std::uint64_t t) {
     const std::uint64_t x = t ^ (byte_ones * '.');
     return (x - byte_ones) & ~x & byte_highs;
 }
 
-// The one rule of the short decimal: the `size` bytes (1 to 8) in the low
-// bytes of `t` (the bytes above them any), the text after an optional
-// `-`, are digits with at most one point, and at least one digit. False
-// for any other text, which the general reading takes.
-inline bool is_short_decimal_word(std::uint64_t t, std::size_t size) {
-    if (size - 1 >= 8) return false;
-    const std::uint64_t in_text = ~std::uint64_t{0} >> (64 - 8 * size);
-    t &= in_text;
-    // The zero bytes past the text flag no point.
-    const std::uint64_t points = point_bytes(t);
+// The one rule of the short decimal, for the `size` bytes (1 to 8) of
+// `t`, the bytes above them 0, the text after an optional `-`, with
+// `points` = point_bytes(t) (the zero bytes past the text flag none): they
+// are digits with at most one point, and at least one digit.
+inline bool short_decimal_shape(std::uint64_t t, std::size_t size, std::uint64_t points) {
     if ((points & (points - 1)) != 0 || (size == 1 && points != 0)) return false;
     // The point and the bytes past the text as '0' ('.' + 2), then all
     // digits.
+    const std::uint64_t in_text = ~std::uint64_t{0} >> (64 - 8 * size);
     const std::uint64_t digits = (t + (points >> 6)) | (byte_zeros & ~in_text);
     return (((digits + byte_ones * 0x46) | (digits - byte_zeros)) & byte_highs) == 0;
+}
+
+// Whether the `size` bytes in the low bytes of `t` (the bytes above them
+// any) are a short decimal. False for any other text (and any size but 1
+// to 8), which the general reading takes.
+inline bool is_short_decimal_word(std::uint64_t t, std::size_t size) {
+    if (size - 1 >= 8) return false;
+    t &= ~std::uint64_t{0} >> (64 - 8 * size);
+    return short_decimal_shape(t, size, point_bytes(t));
 }
 
 // The digits of such a short decimal as an integer (below 2^27) and how
 // many stand after the point; false, as is_short_decimal_word.
 inline bool short_decimal_digits(std::uint64_t t, std::size_t size, std::uint32_t& digits_value,
                                  std::size_t& decimals) {
-    if (!is_short_decimal_word(t, size)) return false;
-    if (size < 8) t &= (std::uint64_t{1} << (8 * size)) - 1;
+    if (size - 1 >= 8) return false;
+    t &= ~std::uint64_t{0} >> (64 - 8 * size);
     const std::uint64_t points = point_bytes(t);
+    if (!short_decimal_shape(t, size, points)) return false;
     std::uint64_t digits = t;
     std::size_t count = size;
     decimals = 0;

@@ -8,6 +8,7 @@
 #include "readers/byte_masks.h"
 #include "readers/cif_number.h"
 #include "readers/cif_tokenizer.h"
+#include "readers/mmcif_row_line.h"
 #include "readers/mmcif_start.h"
 
 // Whether the compiler can build the wider scan of the bytes read ahead
@@ -43,6 +44,11 @@ enum Field : std::uint8_t {
 // Pair targets are told from loop fields by this offset.
 constexpr std::uint8_t pair_target = 0x40;
 constexpr std::uint8_t no_target = f_none;
+
+using mmcif_row_line::Line_row;
+using mmcif_row_line::Line_scan;
+using mmcif_row_line::max_line_words;
+using mmcif_row_line::Value_starts;
 
 using cif::equal_nocase;
 using cif::is_blank;
@@ -250,18 +256,6 @@ private:
 };
 
 
-// What one pass over a line of at most 64 * max_line_words bytes finds, bit
-// k of word k / 64 for byte k: which bytes are no blank, and which are a
-// quote or `#` (which matter at a value's start); and whether any byte is
-// `_` (tags and every keyword hold one).
-constexpr std::size_t max_line_words = 8;
-
-struct Line_scan {
-    std::uint64_t non_blank[max_line_words];
-    std::uint64_t quote_or_hash[max_line_words];
-    bool underscore;
-};
-
 void scan_line(const char* b, std::size_t n, Line_scan& scan) {
     const bool portable = portable_scan();
     const std::size_t word_count = (n + 63) / 64;
@@ -275,105 +269,6 @@ void scan_line(const char* b, std::size_t n, Line_scan& scan) {
     if (n == 0) scan.non_blank[0] = scan.quote_or_hash[0] = 0;
     scan.underscore = underscore != 0;
 }
-
-// Where the k-th set bit of a byte is (k from 0), 8 when it has fewer.
-// The first bytes of a line's values (bit k of words[k / 64] for byte k),
-// counted once, so that the start of any value is found without walking
-// the ones before it; `bit_instructions`: with the processor's bit count
-// and BMI2 (for code compiled for them), else portably.
-template <bool bit_instructions>
-class Value_starts {
-public:
-    Value_starts(const std::uint64_t* words_, std::size_t word_count_)
-        : words(words_), word_count(word_count_) {
-        std::size_t total = 0;
-        for (std::size_t w = 0; w < word_count; ++w) {
-            before[w] = total;
-            if (bit_instructions) {
-                total += static_cast<std::size_t>(__builtin_popcountll(words[w]));
-            } else {
-                counts[w] = byte_masks::byte_prefix_counts(words[w]);
-                total += static_cast<std::size_t>(counts[w] >> 56);
-            }
-        }
-        values = total;
-    }
-    // How many values the line holds.
-    std::size_t count() const { return values; }
-    // The first byte of value k (below count()).
-    std::size_t start(std::size_t k) const {
-        std::size_t w = 0;
-        if (word_count > 1) {
-            while (w + 1 < word_count && before[w + 1] <= k) ++w;
-        }
-        const unsigned in_word = static_cast<unsigned>(k - before[w]);
-        return 64 * w + (bit_instructions
-                             ? byte_masks::bmi2_select_bit(words[w], in_word)
-                             : byte_masks::scalar_select_bit(words[w], counts[w], in_word));
-    }
-
-private:
-    const std::uint64_t* words;
-    std::size_t word_count;
-    std::uint64_t counts[max_line_words];
-    std::size_t before[max_line_words];
-    std::size_t values;
-};
-
-// The fields of a row that fills one line, for fill_atom and passes_over:
-// each value runs from its first byte to the next blank (`non_blank` has no
-// bit set past the line's n bytes), found by the value starts.
-template <typename Starts>
-struct Line_row {
-    const char* b;
-    std::size_t n;
-    const std::uint64_t* non_blank;
-    std::size_t word_count;
-    const std::uint16_t* field_column;  // no_column for a field the loop lacks
-    const Starts* starts;
-
-    static constexpr std::uint16_t no_column = 0xffff;
-
-    std::size_t start(std::size_t f) const { return starts->start(field_column[f]); }
-    std::string_view text(std::size_t f) const {
-        if (field_column[f] == no_column) return std::string_view();
-        const std::size_t first = start(f);
-        std::size_t w = first / 64;
-        std::uint64_t rest = ~non_blank[w] >> (first % 64);
-        std::size_t size = 0;
-        if (rest == 0) {
-            size = 64 - first % 64;
-            while (++w < word_count && non_blank[w] == ~std::uint64_t{0}) size += 64;
-            rest = w < word_count ? ~non_blank[w] : 1;
-        }
-        // No bit past the line is set: the value ends within it.
-        size += static_cast<std::size_t>(__builtin_ctzll(rest));
-        const char* const data = b + first;
-        if (size == 1 && (*data == '?' || *data == '.')) return std::string_view();
-        return std::string_view(data, size);
-    }
-    bool decimal(std::size_t f, double& value) const {
-        return cif_number::read_decimal_in_line(b, b + n, text(f), value);
-    }
-    bool is_decimal(std::size_t f) const {
-        return cif_number::is_decimal_in_line(b, b + n, text(f));
-    }
-    // Whether the interest wants the row by the text of field f; a text
-    // of up to eight bytes followed by the line's bytes is looked up as
-    // one word.
-    bool wanted_by(const Mmcif_row_interest& interest, std::size_t f) const {
-        const std::string_view name = text(f);
-        if (!name.empty() && name.size() <= 8 && name.data() + 8 <= b + n) {
-            std::uint64_t word;
-            std::memcpy(&word, name.data(), 8);
-            return interest.wanted_in_word(name, word);
-        }
-        return interest.wanted_name_of_row(name);
-    }
-    bool integer(std::size_t f, int& value) const {
-        return cif_number::read_integer(text(f), value);
-    }
-};
 
 }  // namespace
 

@@ -87,8 +87,9 @@ struct Line_row {
     static constexpr std::uint16_t no_column = 0xffff;
 
     std::size_t start(std::size_t f) const { return starts->start(field_column[f]); }
-    std::string_view text(std::size_t f) const {
-        if (field_column[f] == no_column) return std::string_view();
+    // The value of field f as written, a null `?` or `.` included (the
+    // field is in the loop).
+    std::string_view value(std::size_t f) const {
         const std::size_t first = start(f);
         std::size_t w = first / 64;
         std::uint64_t rest = ~non_blank[w] >> (first % 64);
@@ -100,15 +101,24 @@ struct Line_row {
         }
         // No bit past the line is set: the value ends within it.
         size += static_cast<std::size_t>(__builtin_ctzll(rest));
-        const char* const data = b + first;
-        if (size == 1 && (*data == '?' || *data == '.')) return std::string_view();
-        return std::string_view(data, size);
+        return std::string_view(b + first, size);
+    }
+    // The text of field f: empty for a null or a field the loop lacks.
+    std::string_view text(std::size_t f) const {
+        if (field_column[f] == no_column) return std::string_view();
+        const std::string_view written = value(f);
+        if (written.size() == 1 && (written[0] == '?' || written[0] == '.')) {
+            return std::string_view();
+        }
+        return written;
     }
     bool decimal(std::size_t f, double& value) const {
         return cif_number::read_decimal_in_line(b, b + n, text(f), value);
     }
+    // Whether decimal(f) reads (a null reads as no decimal either way).
     bool is_decimal(std::size_t f) const {
-        return cif_number::is_decimal_in_line(b, b + n, text(f));
+        if (field_column[f] == no_column) return false;
+        return cif_number::is_decimal_in_line(b, b + n, value(f));
     }
     // Whether the interest wants the row by the text of field f; a text
     // of up to eight bytes followed by the line's bytes is looked up as

@@ -1,3 +1,8 @@
+// The `_atom_site` parser: its state (Impl, private to this unit) and
+// reading, which takes the tags, loops and tokens of the file and hands the
+// lines that hold one whole row to the one row-line reading
+// (classify_row_line), line by line or straight from the bytes read ahead.
+
 #include "readers/mmcif_atom_site_parser.h"
 
 #include <array>

@@ -12,9 +12,9 @@
 // false.
 //
 // The common decimal, "-16.074" (at most eight bytes after an optional
-// `-`), is read from one 8-byte word: read_decimal_in_line loads that word
-// from a line that has the bytes around the text, read_decimal copies it;
-// is_decimal_in_line tells whether a text reads, without its value.
+// `-`), is told by the classes of its bytes (short_decimal_classes) and
+// read from one 8-byte word (short_decimal_value); read_decimal takes both
+// from the text, the row-line reading from the line's byte masks.
 
 #include <cstddef>
 #include <cstdint>
@@ -32,46 +32,47 @@ constexpr std::uint64_t byte_ones = 0x0101010101010101;
 constexpr std::uint64_t byte_highs = 0x8080808080808080;
 constexpr std::uint64_t byte_zeros = 0x3030303030303030;  // '0' in every byte
 
-// The high bit of each '.' byte of `t` (and maybe of a '/' right after
-// one, which no decimal holds); the lowest one flagged is the first point.
-inline std::uint64_t point_bytes(std::uint64_t t) {
-    const std::uint64_t x = t ^ (byte_ones * '.');
-    return (x - byte_ones) & ~x & byte_highs;
+// The byte classes of the 8 bytes of a word that the short decimal looks
+// at, as masks: the high bit of byte k (its other bits 0) for byte k being
+// a digit ('0' to '9'), and a '.'. Byte by byte: no carry crosses a byte.
+struct Word_classes {
+    std::uint64_t digits;
+    std::uint64_t points;
+};
+inline Word_classes word_classes(std::uint64_t t) {
+    const std::uint64_t low7 = t & ~byte_highs;  // each byte below 0x80
+    const std::uint64_t ascii = ~t & byte_highs;
+    // At least '0' sets the high bit of low7 + 0x50; at most '9' leaves
+    // that of low7 + 0x46 clear; only '.' leaves low7 ^ '.' zero.
+    const std::uint64_t digits = (low7 + byte_ones * 0x50) & ~(low7 + byte_ones * 0x46) & ascii;
+    const std::uint64_t points = ~((low7 ^ (byte_ones * '.')) + byte_ones * 0x7f) & ascii;
+    return {digits, points};
 }
 
-// The one rule of the short decimal, for the `size` bytes (1 to 8) of
-// `t`, the bytes above them 0, the text after an optional `-`, with
-// `points` = point_bytes(t) (the zero bytes past the text flag none): they
-// are digits with at most one point, and at least one digit.
-inline bool short_decimal_shape(std::uint64_t t, std::size_t size, std::uint64_t points) {
-    if ((points & (points - 1)) != 0 || (size == 1 && points != 0)) return false;
-    // The point and the bytes past the text as '0' ('.' + 2), then all
-    // digits.
+// The one rule of the short decimal, from the classes (word_classes) of
+// the word whose low `size` bytes (1 to 8) are the text after an optional
+// `-` (the bytes above them any): they are digits with at most one point,
+// and at least one digit.
+inline bool short_decimal_classes(const Word_classes& classes, std::size_t size) {
+    const std::uint64_t in_text = byte_highs >> (56 - 8 * ((size - 1) & 7));
+    const std::uint64_t digits = classes.digits & in_text;
+    const std::uint64_t points = classes.points & in_text;
+    return size - 1 < 8 && (digits | points) == in_text && (points & (points - 1)) == 0 &&
+           digits != 0;
+}
+
+// The value of a short decimal, the `size` low bytes of `t` (the bytes
+// above them any) that short_decimal_classes takes with `classes`: its
+// digits form an integer below 2^27 and 10^decimals is exact, so one
+// division rounds once, to the correctly rounded value.
+inline double short_decimal_value(std::uint64_t t, std::size_t size, const Word_classes& classes,
+                                  bool negative) {
     const std::uint64_t in_text = ~std::uint64_t{0} >> (64 - 8 * size);
-    const std::uint64_t digits = (t + (points >> 6)) | (byte_zeros & ~in_text);
-    return (((digits + byte_ones * 0x46) | (digits - byte_zeros)) & byte_highs) == 0;
-}
-
-// Whether the `size` bytes in the low bytes of `t` (the bytes above them
-// any) are a short decimal. False for any other text (and any size but 1
-// to 8), which the general reading takes.
-inline bool is_short_decimal_word(std::uint64_t t, std::size_t size) {
-    if (size - 1 >= 8) return false;
-    t &= ~std::uint64_t{0} >> (64 - 8 * size);
-    return short_decimal_shape(t, size, point_bytes(t));
-}
-
-// The digits of such a short decimal as an integer (below 2^27) and how
-// many stand after the point; false, as is_short_decimal_word.
-inline bool short_decimal_digits(std::uint64_t t, std::size_t size, std::uint32_t& digits_value,
-                                 std::size_t& decimals) {
-    if (size - 1 >= 8) return false;
-    t &= ~std::uint64_t{0} >> (64 - 8 * size);
-    const std::uint64_t points = point_bytes(t);
-    if (!short_decimal_shape(t, size, points)) return false;
+    t &= in_text;
+    const std::uint64_t points = classes.points & in_text;
     std::uint64_t digits = t;
     std::size_t count = size;
-    decimals = 0;
+    std::size_t decimals = 0;
     if (points != 0) {
         const std::size_t point = static_cast<std::size_t>(__builtin_ctzll(points)) / 8;
         const std::uint64_t before = t & ((std::uint64_t{1} << (8 * point)) - 1);
@@ -89,25 +90,15 @@ inline bool short_decimal_digits(std::uint64_t t, std::size_t size, std::uint32_
     digits = (((digits & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
               (((digits >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >>
              32;
-    digits_value = static_cast<std::uint32_t>(digits);
-    return true;
-}
-
-// The value of such a short decimal: its digits form an integer below
-// 2^27 and 10^decimals is exact, so one division rounds once, to the
-// correctly rounded value.
-inline bool read_short_decimal_word(std::uint64_t t, std::size_t size, bool negative,
-                                    double& value) {
-    std::uint32_t digits;
-    std::size_t decimals;
-    if (!short_decimal_digits(t, size, digits, decimals)) return false;
-    const double magnitude = static_cast<double>(digits) / powers_of_ten[decimals];
+    const double magnitude =
+        static_cast<double>(static_cast<std::uint32_t>(digits)) / powers_of_ten[decimals];
     // No branch on the sign, which differs from row to row.
     std::uint64_t bits;
     std::memcpy(&bits, &magnitude, sizeof bits);
     bits ^= static_cast<std::uint64_t>(negative) << 63;
+    double value;
     std::memcpy(&value, &bits, sizeof value);
-    return true;
+    return value;
 }
 
 inline bool read_decimal(std::string_view text, double& value) {
@@ -116,14 +107,18 @@ inline bool read_decimal(std::string_view text, double& value) {
     if (size - 1 < 8) {
         std::uint64_t t = 0;
         std::memcpy(&t, text.data() + negative, size);
-        if (read_short_decimal_word(t, size, negative, value)) return true;
+        const Word_classes classes = word_classes(t);
+        if (short_decimal_classes(classes, size)) {
+            value = short_decimal_value(t, size, classes, negative);
+            return true;
+        }
     }
     return read_decimal_text(text, value);
 }
 
-// The 8-byte word that holds the text after an optional `-` of `text`,
-// which lies in the line [line_begin, line_end) of at least 8 bytes: loaded
-// from the line, which has the bytes around the text.
+// The 8-byte word whose low bytes are those from p on, of a line that
+// ends at line_end and has at least 8 bytes: loaded from the line, which
+// has the bytes around them.
 inline std::uint64_t word_in_line(const char* line_end, const char* p) {
     std::uint64_t t = 0;
     if (line_end - p >= 8) {
@@ -133,34 +128,6 @@ inline std::uint64_t word_in_line(const char* line_end, const char* p) {
         t >>= 8 * static_cast<unsigned>(8 - (line_end - p));
     }
     return t;
-}
-
-// read_decimal of `text`, which lies in the line [line_begin, line_end).
-inline bool read_decimal_in_line(const char* line_begin, const char* line_end,
-                                 std::string_view text, double& value) {
-    const bool negative = !text.empty() && text[0] == '-';
-    const char* const p = text.data() + negative;
-    const std::size_t size = text.size() - negative;
-    if (size - 1 < 8 && line_end - line_begin >= 8 &&
-        read_short_decimal_word(word_in_line(line_end, p), size, negative, value)) {
-        return true;
-    }
-    return read_decimal_text(text, value);
-}
-
-// Whether read_decimal_in_line would read the text, without its value
-// (the short form spares the division).
-inline bool is_decimal_in_line(const char* line_begin, const char* line_end,
-                               std::string_view text) {
-    const bool negative = !text.empty() && text[0] == '-';
-    const char* const p = text.data() + negative;
-    const std::size_t size = text.size() - negative;
-    if (size - 1 < 8 && line_end - line_begin >= 8 &&
-        is_short_decimal_word(word_in_line(line_end, p), size)) {
-        return true;
-    }
-    double ignored;
-    return read_decimal_text(text, ignored);
 }
 
 inline bool read_integer(std::string_view text, int& value) {

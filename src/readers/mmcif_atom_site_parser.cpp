@@ -869,7 +869,7 @@ Mmcif_atom_site_parser::Impl::Line_row_taken Mmcif_atom_site_parser::Impl::class
 
     using Row = Line_row<Value_starts<bit_instructions>>;
     static_assert(Row::no_column == no_column, "one mark for a field without column");
-    const Row row{b, n, scan.non_blank, word_count, field_column.data(), &values};
+    const Row row{b, n, &scan, word_count, field_column.data(), &values};
     if (row_interest != nullptr && passes_over(row)) return Line_row_taken::passed_over;
     fill_atom(atom, row, loop_has[f_group], number, occupancy_and_b);
     row_line = number;

@@ -79,7 +79,7 @@ template <typename Starts>
 struct Line_row {
     const char* b;
     std::size_t n;
-    const std::uint64_t* non_blank;
+    const Line_scan* scan;
     std::size_t word_count;
     const std::uint16_t* field_column;  // no_column for a field the loop lacks
     const Starts* starts;
@@ -92,12 +92,12 @@ struct Line_row {
     std::string_view value(std::size_t f) const {
         const std::size_t first = start(f);
         std::size_t w = first / 64;
-        std::uint64_t rest = ~non_blank[w] >> (first % 64);
+        std::uint64_t rest = ~scan->non_blank[w] >> (first % 64);
         std::size_t size = 0;
         if (rest == 0) {
             size = 64 - first % 64;
-            while (++w < word_count && non_blank[w] == ~std::uint64_t{0}) size += 64;
-            rest = w < word_count ? ~non_blank[w] : 1;
+            while (++w < word_count && scan->non_blank[w] == ~std::uint64_t{0}) size += 64;
+            rest = w < word_count ? ~scan->non_blank[w] : 1;
         }
         // No bit past the line is set: the value ends within it.
         size += static_cast<std::size_t>(__builtin_ctzll(rest));
@@ -112,13 +112,24 @@ struct Line_row {
         }
         return written;
     }
+    // Field f's value read as a decimal, as cif_number::read_decimal
+    // reads its text (a null reads as no decimal).
     bool decimal(std::size_t f, double& value) const {
-        return cif_number::read_decimal_in_line(b, b + n, text(f), value);
+        if (field_column[f] == no_column) return false;
+        const Decimal_shape shape = decimal_shape(f);
+        if (shape.short_form) {
+            value = cif_number::short_decimal_value(shape.word, shape.size, shape.classes,
+                                                    shape.negative);
+            return true;
+        }
+        return cif_number::read_decimal_text(shape.written, value);
     }
-    // Whether decimal(f) reads (a null reads as no decimal either way).
+    // Whether decimal(f) reads, without its value.
     bool is_decimal(std::size_t f) const {
         if (field_column[f] == no_column) return false;
-        return cif_number::is_decimal_in_line(b, b + n, value(f));
+        const Decimal_shape shape = decimal_shape(f);
+        double ignored;
+        return shape.short_form || cif_number::read_decimal_text(shape.written, ignored);
     }
     // Whether the interest wants the row by the text of field f; a text
     // of up to eight bytes followed by the line's bytes is looked up as
@@ -134,6 +145,39 @@ struct Line_row {
     }
     bool integer(std::size_t f, int& value) const {
         return cif_number::read_integer(text(f), value);
+    }
+
+private:
+    // Field f's value as written, and whether it is a short decimal: then
+    // the text after its optional `-` is the `size` low bytes of `word`,
+    // with those classes.
+    struct Decimal_shape {
+        std::string_view written;
+        bool short_form;
+        bool negative;
+        std::uint64_t word;
+        std::size_t size;
+        cif_number::Word_classes classes;
+    };
+    Decimal_shape decimal_shape(std::size_t f) const {
+        const std::string_view written = value(f);
+        const std::size_t first = static_cast<std::size_t>(written.data() - b);
+        const bool negative = b[first] == '-';
+        const std::size_t at = first + negative;
+        const std::size_t size = written.size() - negative;
+        const std::uint64_t t = word_at(at, size);
+        const cif_number::Word_classes classes = cif_number::word_classes(t);
+        // A null is no short decimal: as written, it reads as none.
+        return {written, cif_number::short_decimal_classes(classes, size), negative, t, size,
+                classes};
+    }
+    // The word whose low bytes are the line's from `at` on (at most
+    // `size` of them, the rest any).
+    std::uint64_t word_at(std::size_t at, std::size_t size) const {
+        if (n >= 8) return cif_number::word_in_line(b + n, b + at);
+        std::uint64_t t = 0;
+        std::memcpy(&t, b + at, size < 8 ? size : 8);
+        return t;
     }
 };
 

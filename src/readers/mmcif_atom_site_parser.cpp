@@ -384,12 +384,14 @@ private:
     // line is anything else: more or fewer values than the loop has
     // columns, a quote or `#` at a value's start, a `_` anywhere). The line
     // is b[0, n), 0 < n <= 64 * max_line_words, not starting with `;`;
-    // `scan` its classes; `number` its physical line.
+    // `scan` its classes; `number` its physical line; `readable` the bytes
+    // from b that may be read (n or more: the bytes read ahead go on).
     enum class Line_row_taken { no, row, passed_over };
     // `bit_instructions`: see Value_starts.
     template <bool bit_instructions>
-    Line_row_taken classify_row_line(const char* b, std::size_t n, const Line_scan& scan,
-                                     std::uint64_t number, Mmcif_atom& atom);
+    Line_row_taken classify_row_line(const char* b, std::size_t n, std::size_t readable,
+                                     const Line_scan& scan, std::uint64_t number,
+                                     Mmcif_atom& atom);
     // classify_row_line of the current line, from its start and at a row's
     // start (`no` for an empty line, one starting with `;` or one longer
     // than the masks hold); the line is used up unless `no`.
@@ -804,7 +806,8 @@ inline Mmcif_atom_site_parser::Impl::Row_lines Mmcif_atom_site_parser::Impl::rea
         scan_of_line.quote_or_hash[1] = second.quote_or_hash & keep[1];
         scan_of_line.underscore = ((first.underscore & keep[0]) | (second.underscore & keep[1])) != 0;
         const Line_row_taken taken =
-            classify_row_line<bit_instructions>(p, n, scan_of_line, line_number + 1, atom);
+            classify_row_line<bit_instructions>(p, n, static_cast<std::size_t>(bytes_end - p),
+                                                scan_of_line, line_number + 1, atom);
         if (taken == Line_row_taken::no) {
             passed.stop = Row_lines::Stop::line_refused;
             return passed;
@@ -844,7 +847,7 @@ Mmcif_atom_site_parser::Impl::Line_row_taken Mmcif_atom_site_parser::Impl::take_
     if (n == 0 || n > 64 * max_line_words || b[0] == ';') return Line_row_taken::no;
     Line_scan scan;
     scan_line(b, n, scan);
-    const Line_row_taken taken = classify_row_line<false>(b, n, scan, line_number, atom);
+    const Line_row_taken taken = classify_row_line<false>(b, n, n, scan, line_number, atom);
     if (taken != Line_row_taken::no) {
         pos = n;
         have_line = false;
@@ -854,7 +857,8 @@ Mmcif_atom_site_parser::Impl::Line_row_taken Mmcif_atom_site_parser::Impl::take_
 
 template <bool bit_instructions>
 Mmcif_atom_site_parser::Impl::Line_row_taken Mmcif_atom_site_parser::Impl::classify_row_line(
-    const char* b, std::size_t n, const Line_scan& scan, std::uint64_t number, Mmcif_atom& atom) {
+    const char* b, std::size_t n, std::size_t readable, const Line_scan& scan, std::uint64_t number,
+    Mmcif_atom& atom) {
     if (scan.underscore || column_count > 32 * max_line_words) return Line_row_taken::no;
     const std::size_t word_count = (n + 63) / 64;
     std::uint64_t starts[max_line_words];
@@ -869,7 +873,7 @@ Mmcif_atom_site_parser::Impl::Line_row_taken Mmcif_atom_site_parser::Impl::class
 
     using Row = Line_row<Value_starts<bit_instructions>>;
     static_assert(Row::no_column == no_column, "one mark for a field without column");
-    const Row row{b, n, &scan, word_count, field_column.data(), &values};
+    const Row row{b, n, readable, &scan, word_count, field_column.data(), &values};
     if (row_interest != nullptr && passes_over(row)) return Line_row_taken::passed_over;
     fill_atom(atom, row, loop_has[f_group], number, occupancy_and_b);
     row_line = number;

@@ -79,6 +79,7 @@ template <typename Starts>
 struct Line_row {
     const char* b;
     std::size_t n;
+    std::size_t readable;  // the bytes from b that may be read, n or more
     const Line_scan* scan;
     std::size_t word_count;
     const std::uint16_t* field_column;  // no_column for a field the loop lacks
@@ -132,11 +133,11 @@ struct Line_row {
         return shape.short_form || cif_number::read_decimal_text(shape.written, ignored);
     }
     // Whether the interest wants the row by the text of field f; a text
-    // of up to eight bytes followed by the line's bytes is looked up as
-    // one word.
+    // of up to eight bytes followed by readable bytes is looked up as one
+    // word.
     bool wanted_by(const Mmcif_row_interest& interest, std::size_t f) const {
         const std::string_view name = text(f);
-        if (!name.empty() && name.size() <= 8 && name.data() + 8 <= b + n) {
+        if (!name.empty() && name.size() <= 8 && name.data() + 8 <= b + readable) {
             std::uint64_t word;
             std::memcpy(&word, name.data(), 8);
             return interest.wanted_in_word(name, word);
@@ -174,6 +175,11 @@ private:
     // The word whose low bytes are the line's from `at` on (at most
     // `size` of them, the rest any).
     std::uint64_t word_at(std::size_t at, std::size_t size) const {
+        if (at + 8 <= readable) {
+            std::uint64_t t;
+            std::memcpy(&t, b + at, 8);
+            return t;
+        }
         if (n >= 8) return cif_number::word_in_line(b + n, b + at);
         std::uint64_t t = 0;
         std::memcpy(&t, b + at, size < 8 ? size : 8);

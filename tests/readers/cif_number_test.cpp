@@ -65,7 +65,8 @@ void expect_same_decimal(const std::string& text) {
             const mmcif_row_line::Value_starts<false> starts(scanned.starts, scanned.word_count);
             const std::uint16_t field_column[1] = {value_count(before)};
             const mmcif_row_line::Line_row<mmcif_row_line::Value_starts<false>> row{
-                line.data(), line.size(), &scanned.scan, scanned.word_count, field_column, &starts};
+                line.data(),        line.size(), line.size(), &scanned.scan,
+                scanned.word_count, field_column, &starts};
             ASSERT_EQ(row.value(0), text) << '"' << line << '"';
             double line_value = -7.0;
             EXPECT_EQ(row.decimal(0, line_value), expected_read && !row.text(0).empty())

@@ -84,6 +84,11 @@ public:
         line = lines[index++];
         return true;
     }
+    // Reads nothing ahead (see mmcif_atom_site_reader.h).
+    bool damaged() const { return false; }
+    std::string_view pending() const { return std::string_view(); }
+    void skip(std::size_t, std::uint64_t) {}
+    bool read_more() { return false; }
 
 private:
     const std::vector<std::string>& lines;

@@ -38,6 +38,11 @@ public:
         pos = end + 1;
         return true;
     }
+    // A source that reads nothing ahead (see mmcif_atom_site_reader.h).
+    bool damaged() const { return false; }
+    std::string_view pending() const { return std::string_view(); }
+    void skip(std::size_t, std::uint64_t) {}
+    bool read_more() { return false; }
 
 private:
     std::string_view text;

@@ -19,34 +19,54 @@ char alt_letter(std::string_view alt) {
     return letter.empty() ? ' ' : letter.front();
 }
 
-// The trimmed name as one word: its bytes, its length and the top bit; 0
-// for a name of more than six bytes.
-std::uint64_t name_key(std::string_view name) {
-    if (name.size() == 4) {
-        // PDB's name columns: the bytes as one word, blanks shifted out.
-        std::uint32_t word;
-        std::memcpy(&word, name.data(), 4);
-        std::size_t length = 4;
-        while (length > 0 && is_c_space(static_cast<char>(word & 0xFF))) {
-            word >>= 8;
-            --length;
-        }
-        while (length > 0 && is_c_space(static_cast<char>(word >> (8 * (length - 1)) & 0xFF))) {
-            word &= (std::uint32_t{1} << (8 * (length - 1))) - 1;
-            --length;
-        }
-        return std::uint64_t{word} | std::uint64_t{length} << 56 | std::uint64_t{1} << 63;
-    }
+// Whether each byte is whitespace (is_c_space), as a table.
+constexpr std::array<std::uint8_t, 256> c_space_bytes() {
+    std::array<std::uint8_t, 256> table{};
+    for (unsigned c = 0; c < 256; ++c) table[c] = is_c_space(static_cast<char>(c)) ? 1 : 0;
+    return table;
+}
+constexpr std::array<std::uint8_t, 256> c_space_byte = c_space_bytes();
+
+// name_key of a name token (any length but PDB's four columns).
+[[gnu::noinline]] std::uint64_t token_key(std::string_view name) {
     std::size_t begin = 0;
     std::size_t end = name.size();
-    while (begin < end && is_c_space(name[begin])) ++begin;
-    while (end > begin && is_c_space(name[end - 1])) --end;
+    while (begin < end && c_space_byte[static_cast<unsigned char>(name[begin])] != 0) ++begin;
+    while (end > begin && c_space_byte[static_cast<unsigned char>(name[end - 1])] != 0) --end;
     const std::size_t length = end - begin;
     if (length > 6) return 0;
+    // A few bytes: put in place one by one, without a call.
     std::uint64_t bytes = 0;
-    if (length > 0) std::memcpy(&bytes, name.data() + begin, length);
+    for (std::size_t k = 0; k < length; ++k)
+        bytes |= std::uint64_t{static_cast<unsigned char>(name[begin + k])} << (8 * k);
     return bytes | std::uint64_t{length} << 56 | std::uint64_t{1} << 63;
 }
+
+// The trimmed name as one word: its bytes, its length and the top bit; 0
+// for a name of more than six bytes.
+inline std::uint64_t name_key(std::string_view name) {
+    if (name.size() != 4) return token_key(name);
+    // PDB's name columns: which of the four bytes are blanks, as bits,
+    // gives the first and the last byte of the name at once.
+    unsigned blanks = 0;
+    for (unsigned k = 0; k < 4; ++k)
+        blanks |= unsigned{c_space_byte[static_cast<unsigned char>(name[k])]} << k;
+    if (blanks == 0xF) return std::uint64_t{1} << 63;
+    const unsigned first = static_cast<unsigned>(__builtin_ctz(~blanks));
+    const unsigned last = 31 - static_cast<unsigned>(__builtin_clz(~blanks & 0xFu));
+    const unsigned length = last - first + 1;
+    std::uint32_t word;
+    std::memcpy(&word, name.data(), 4);
+    const std::uint64_t bytes =
+        (std::uint64_t{word} >> (8 * first)) & ((std::uint64_t{1} << (8 * length)) - 1);
+    return bytes | std::uint64_t{length} << 56 | std::uint64_t{1} << 63;
+}
+
+// Names and element fields are a few bytes; longer ones (which no
+// structure file holds) are cut to what a length byte counts.
+constexpr std::size_t max_name = std::numeric_limits<std::uint8_t>::max();
+// The bytes of a name_key.
+constexpr std::uint64_t name_bytes = (std::uint64_t{1} << 48) - 1;
 
 // Water is never searched for rings.
 bool is_water(std::string_view residue) {
@@ -58,30 +78,28 @@ bool is_water(std::string_view residue) {
 Residue_rings::Residue_rings(const Name_table& names_, unsigned search_sizes, bool detect_)
     : names(names_), sizes(search_sizes), detect(detect_) {}
 
-Residue_rings::Residue* Residue_rings::residue_of(const Atom& atom) {
-    // Records of one residue nearly always follow one another: the fields
-    // of the last record's residue are compared first, as they stand (for
-    // PDB, the residue columns at once).
+void Residue_rings::Last_residue::set_fields(const Atom& atom) {
+    const std::string_view parts[3] = {atom.residue_name, atom.chain, atom.insertion_code};
+    fields_fit = parts[0].size() + parts[1].size() + parts[2].size() <= fields.size();
+    if (!fields_fit) return;
+    char* at = fields.data();
+    for (std::size_t k = 0; k < 3; ++k) {
+        if (!parts[k].empty()) std::memcpy(at, parts[k].data(), parts[k].size());
+        lengths[k] = static_cast<std::uint8_t>(parts[k].size());
+        at += parts[k].size();
+    }
+}
+
+
+Residue_rings::Residue* Residue_rings::next_residue_of(const Atom& atom) {
     constexpr std::size_t columns = std::tuple_size<decltype(last.columns)>::value;
     const bool has_columns = atom.residue_columns.size() == columns;
-    if (have_last && atom.model == last.model) {
-        if (has_columns && last.has_columns &&
-            std::memcmp(atom.residue_columns.data(), last.columns.data(), columns) == 0) {
-            return last_residue;
-        }
-        if (atom.residue_number == last.residue_number && atom.residue_name == last.residue_name &&
-            atom.chain == last.chain && atom.insertion_code == last.insertion_code) {
-            return last_residue;
-        }
-    }
     Residue* const residue = look_up(atom);
     last.has_columns = has_columns;
     if (has_columns) std::memcpy(last.columns.data(), atom.residue_columns.data(), columns);
     last.residue_number = atom.residue_number;
     last.model = atom.model;
-    last.residue_name.assign(atom.residue_name);
-    last.chain.assign(atom.chain);
-    last.insertion_code.assign(atom.insertion_code);
+    last.set_fields(atom);
     last_residue = residue;
     have_last = true;
     return residue;
@@ -119,19 +137,20 @@ Residue_rings::Residue* Residue_rings::look_up(const Atom& atom) {
         }
     }
     const std::string_view name = strip_view(atom.residue_name);
-    // Residues of one name come in runs: the last name's entry is kept.
-    if (!have_looked_up || name != looked_up_name) {
-        looked_up_name.assign(name);
-        looked_up = names.find(name);
-        have_looked_up = true;
-    }
-    const Ring_names* listed = looked_up;
+    const Ring_names* listed = listed_names(name);
     if (listed == nullptr && !(detect && !is_water(name))) return nullptr;
 
-    const std::uint64_t residue = residues.size();
-    if (residues.empty()) held_model = atom.model;
+    const std::uint64_t residue = held;
+    if (held == 0) held_model = atom.model;
     listed_any = true;
-    Residue& entry = residues.emplace_back();
+    // A slot of an earlier residue is taken again, with the memory of its
+    // atoms.
+    if (held == residues.size()) residues.emplace_back();
+    Residue& entry = residues[held++];
+    entry.atoms.clear();
+    entry.next_check = 64;
+    entry.lettered = false;
+    entry.id.alt_location = Short_code();
     entry.id.residue_name.assign(name);
     entry.id.chain.assign(atom.chain);
     entry.id.insertion_code.assign(atom.insertion_code);
@@ -142,14 +161,36 @@ Residue_rings::Residue* Residue_rings::look_up(const Atom& atom) {
     entry.key_length = static_cast<std::uint32_t>(key.size());
     keys.append(key);
     const std::uint64_t filled = hash << 32 | (residue + 1);
-    if (2 * residues.size() > slots.size()) {
+    if (2 * held > slots.size()) {
         grow_index();
         const std::size_t mask = slots.size() - 1;
         for (slot = hash & mask; slots[slot] != 0; slot = (slot + 1) & mask) {
         }
     }
     slots[slot] = filled;
+    entry.slot = static_cast<std::uint32_t>(slot);
     return &entry;
+}
+
+const Ring_names* Residue_rings::listed_names(std::string_view name) {
+    // A file holds a few dozen residue names: each is looked up in the
+    // name list once.
+    if (name.size() > 7) return names.find(name);
+    const std::uint64_t word = pack_name(name) | std::uint64_t{name.size() + 1} << 56;
+    const std::size_t mask = looked_up.size() - 1;
+    std::size_t slot = static_cast<std::size_t>((word * 0x9E3779B97F4A7C15ull) >> 58);
+    for (; looked_up[slot].name != 0; slot = (slot + 1) & mask) {
+        if (looked_up[slot].name == word) return looked_up[slot].names;
+    }
+    const Ring_names* const found = names.find(name);
+    if (2 * looked_up_count >= looked_up.size()) {
+        looked_up.fill(Looked_up());
+        looked_up_count = 0;
+        slot = static_cast<std::size_t>((word * 0x9E3779B97F4A7C15ull) >> 58);
+    }
+    looked_up[slot] = {word, found};
+    ++looked_up_count;
+    return found;
 }
 
 void Residue_rings::grow_index() {
@@ -163,15 +204,14 @@ void Residue_rings::grow_index() {
         std::size_t slot = (filled >> 32) & mask;
         while (slots[slot] != 0) slot = (slot + 1) & mask;
         slots[slot] = filled;
+        residues[static_cast<std::uint32_t>(filled) - 1].slot = static_cast<std::uint32_t>(slot);
     }
 }
 
-void Residue_rings::keep(Residue& residue, const Atom& atom, std::uint8_t position) {
-    // Names and element fields are a few bytes; longer ones (which no
-    // structure file holds) are cut to what a length byte counts.
-    constexpr std::size_t longest = std::numeric_limits<std::uint8_t>::max();
-    const std::string_view name = atom.atom_name.substr(0, longest);
-    const std::string_view element = atom.element.substr(0, longest);
+void Residue_rings::keep(Residue& residue, const Atom& atom, std::uint64_t key,
+                         std::uint8_t position) {
+    const std::string_view name = atom.atom_name.substr(0, max_name);
+    const std::string_view element = atom.element.substr(0, max_name);
     if (residue.atoms.empty()) {
         // A listed residue keeps about one atom per ring position, a
         // searched one all its atoms (a few dozen at most, mostly).
@@ -184,9 +224,11 @@ void Residue_rings::keep(Residue& residue, const Atom& atom, std::uint8_t positi
     kept.element_length = static_cast<std::uint8_t>(element.size());
     kept.position = position;
     kept.alt_location = alt_letter(atom.alt_location);
+    if (kept.alt_location != ' ') residue.lettered = true;
     kept.name_in_pdb_columns = atom.name_in_pdb_columns;
     kept.twice = false;
-    kept.name_key = name_key(name);
+    // (A name cut to its first bytes has a key of its own.)
+    kept.name_key = atom.atom_name.size() <= max_name ? key : name_key(name);
     char* const inline_text = kept.inline_text.data();
     if (name.size() == 4 && element.size() == 2) {
         // PDB's fields.
@@ -202,22 +244,6 @@ void Residue_rings::keep(Residue& residue, const Atom& atom, std::uint8_t positi
         kept.in_shared_text = true;
         std::memcpy(inline_text, &at, sizeof at);
     }
-}
-
-std::string_view Residue_rings::name_of(const Kept_atom& atom) const {
-    if (!atom.in_shared_text) return std::string_view(atom.inline_text.data(), atom.name_length);
-    std::uint64_t at;
-    std::memcpy(&at, atom.inline_text.data(), sizeof at);
-    return std::string_view(text).substr(at, atom.name_length);
-}
-
-std::string_view Residue_rings::element_of(const Kept_atom& atom) const {
-    if (!atom.in_shared_text) {
-        return std::string_view(atom.inline_text.data() + atom.name_length, atom.element_length);
-    }
-    std::uint64_t at;
-    std::memcpy(&at, atom.inline_text.data(), sizeof at);
-    return std::string_view(text).substr(at + atom.name_length, atom.element_length);
 }
 
 namespace {
@@ -328,8 +354,10 @@ bool Residue_rings::blank_name_shared(const Residue& residue) {
 void Residue_rings::mark_shared_names(Residue& residue) {
     // Nearly every residue: no name twice in a conformer (alternate
     // locations of one atom share its name, but no conformer).
+    // (Without a letter, no name of a blank atom is shared with a lettered
+    // one.)
     if (residue.atoms.size() <= 4096 && !may_repeat(residue, true) &&
-        !blank_name_shared(residue)) {
+        (!residue.lettered || !blank_name_shared(residue))) {
         return;
     }
     drop_repeats(residue);
@@ -364,13 +392,17 @@ void Residue_rings::add(const Atom& atom) {
     // A record whose coordinates could not all be read never fills a ring
     // position, and bonds to nothing.
     std::uint8_t position = 0;
+    const std::uint64_t key = name_key(atom.atom_name);
     if (residue.names != nullptr) {
-        const int listed = residue.names->position_of(strip_view(atom.atom_name));
+        // The key holds the trimmed name's bytes when it has at most six.
+        const int listed =
+            key != 0 ? residue.names->position_of_packed(key & name_bytes, key >> 56 & 0x7F)
+                     : residue.names->position_of(strip_view(atom.atom_name));
         if (listed < 0 || static_cast<std::size_t>(listed) >= residue.names->size()) return;
         position = static_cast<std::uint8_t>(listed);
     }
     if (!atom.coordinates_read) return;
-    keep(residue, atom, position);
+    keep(residue, atom, key, position);
     if (residue.atoms.size() >= residue.next_check) drop_repeats(residue);
 }
 
@@ -510,19 +542,50 @@ void Residue_rings::search(Residue& residue, Ring_finder& finder,
 
 void Residue_rings::finish(std::deque<Ring_result>& rings, Ring_finder& finder) {
     // Nothing more is looked up: the index goes before the rings are made,
-    // and each residue as soon as its rings are.
-    std::fill(slots.begin(), slots.end(), std::uint64_t{0});
+    // and each residue's atoms as soon as its rings are.
+    clear_index();
     keys.clear();
     have_last = false;
     last_residue = nullptr;
-    while (!residues.empty()) {
-        Residue& residue = residues.front();
+    for (std::size_t k = 0; k < held; ++k) {
+        Residue& residue = residues[k];
         if (residue.names == nullptr) {
             search(residue, finder, rings);
         } else {
             assemble(residue, rings);
         }
-        residues.pop_front();
+        // The slot keeps the memory of a residue of usual size for the
+        // next one; a large residue's atoms are let go at once.
+        if (residue.atoms.capacity() > kept_capacity) {
+            std::vector<Kept_atom>().swap(residue.atoms);
+        } else {
+            residue.atoms.clear();
+        }
     }
+    held = 0;
+    // The slots and index of a very large model are not kept for the next
+    // model or file.
+    if (residues.size() > kept_slots) {
+        residues.resize(kept_slots);
+        residues.shrink_to_fit();
+    }
+    if (slots.size() > 4 * kept_slots) std::vector<std::uint64_t>().swap(slots);
     text.clear();
+}
+
+void Residue_rings::clear_index() {
+    for (std::size_t k = 0; k < held; ++k) slots[residues[k].slot] = 0;
+}
+
+void Residue_rings::start_file() {
+    clear_index();
+    keys.clear();
+    have_last = false;
+    last_residue = nullptr;
+    for (std::size_t k = 0; k < held; ++k) residues[k].atoms.clear();
+    held = 0;
+    text.clear();
+    unknown_elements = 0;
+    first_unknown.clear();
+    listed_any = false;
 }

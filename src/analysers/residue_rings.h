@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <string>
 #include <string_view>
@@ -44,6 +45,10 @@ public:
     // (a listed residue's ring has as many atoms as its names).
     Residue_rings(const Name_table& names, unsigned search_sizes, bool detect = false);
 
+    // Starts a file: nothing held, no residue seen. The memory of earlier
+    // files' residues is kept for the next ones.
+    void start_file();
+
     void add(const Atom& atom);
 
     // Whether any record belonged to a listed (or, with detection, a
@@ -53,15 +58,14 @@ public:
     // Whether the record belongs to another model than the residues held:
     // they are then to be finished before it is added.
     bool starts_new_model(const Atom& atom) const {
-        return !residues.empty() && atom.model != held_model;
+        return held != 0 && atom.model != held_model;
     }
 
     // One result per conformer of every listed residue, in the order of the
     // residues' first records, then by alternate-location letter (blank
     // first): the ring's points, or why it could not be assembled. The
     // found rings of a searched residue stand at its place, in the finder's
-    // order. Each residue's atoms are let go as soon as its rings are made.
-    // Records added afterwards start new residues.
+    // order. Records added afterwards start new residues.
     void finish(std::deque<Ring_result>& rings, Ring_finder& finder);
 
     // After finish: the atoms of searched residues whose element could not
@@ -101,20 +105,61 @@ private:
         std::uint32_t key_length = 0;
         // The atom count at which its atoms given again are next let go.
         std::uint32_t next_check = 64;
+        // Whether an atom with an alternate-location letter was kept.
+        bool lettered = false;
+        // Its place in `slots`.
+        std::uint32_t slot = 0;
     };
 
     // The residue of the record, registered on its first record; null when
-    // it is neither listed nor searched. (References to the elements of a
-    // deque stay valid as it grows at its end.)
-    Residue* residue_of(const Atom& atom);
+    // it is neither listed nor searched. (A reference to an element of
+    // the vector stays valid until the next residue is registered.)
+    Residue* residue_of(const Atom& atom) {
+        // Records of one residue nearly always follow one another: the
+        // fields of the last record's residue are compared first, as they
+        // stand (for PDB, the residue columns at once).
+        if (have_last && atom.model == last.model) {
+            if (atom.residue_columns.size() == last.columns.size() && last.has_columns &&
+                std::memcmp(atom.residue_columns.data(), last.columns.data(),
+                            last.columns.size()) == 0) {
+                return last_residue;
+            }
+            if (atom.residue_number == last.residue_number && last.same_fields(atom)) {
+                return last_residue;
+            }
+        }
+        return next_residue_of(atom);
+    }
+    // residue_of for a record of another residue than the last record's.
+    Residue* next_residue_of(const Atom& atom);
     Residue* look_up(const Atom& atom);
+    // The name list's entry of a (trimmed) residue name.
+    const Ring_names* listed_names(std::string_view name);
     void grow_index();
+    // Empties the index: the slots of the residues held.
+    void clear_index();
     std::string_view key_of(const Residue& residue) const {
         return std::string_view(keys).substr(residue.key_at, residue.key_length);
     }
-    std::string_view name_of(const Kept_atom& atom) const;
-    std::string_view element_of(const Kept_atom& atom) const;
-    void keep(Residue& residue, const Atom& atom, std::uint8_t position);
+    std::string_view name_of(const Kept_atom& atom) const {
+        if (!atom.in_shared_text) return std::string_view(atom.inline_text.data(), atom.name_length);
+        return std::string_view(text).substr(shared_at(atom), atom.name_length);
+    }
+    std::string_view element_of(const Kept_atom& atom) const {
+        if (!atom.in_shared_text) {
+            return std::string_view(atom.inline_text.data() + atom.name_length,
+                                    atom.element_length);
+        }
+        return std::string_view(text).substr(shared_at(atom) + atom.name_length,
+                                             atom.element_length);
+    }
+    static std::uint64_t shared_at(const Kept_atom& atom) {
+        std::uint64_t at;
+        std::memcpy(&at, atom.inline_text.data(), sizeof at);
+        return at;
+    }
+    // `key`: the atom name's name_key.
+    void keep(Residue& residue, const Atom& atom, std::uint64_t key, std::uint8_t position);
     // Lets go of the atoms given again (see above) and marks, in a
     // searched residue, the first atom of each name given again.
     void drop_repeats(Residue& residue);
@@ -135,9 +180,14 @@ private:
     bool detect;
     std::uint64_t unknown_elements = 0;
     std::string first_unknown;
-    // In the order of their first records; a deque, so that finish can let
-    // each go as soon as its rings are made.
-    std::deque<Residue> residues;
+    // The residues held, residues[0..held), in the order of their first
+    // records. The slots after them keep the memory of earlier residues
+    // (at most kept_slots slots, each of at most kept_capacity atoms), so
+    // that a run of files of usual residues allocates nothing for them.
+    std::vector<Residue> residues;
+    std::size_t held = 0;
+    static constexpr std::size_t kept_slots = 2048;
+    static constexpr std::size_t kept_capacity = 48;
     // Every residue's key (model, number, chain, insertion code and name as
     // they stand), one after another, and an open-addressing index of them
     // (see look_up).
@@ -153,16 +203,41 @@ private:
         bool has_columns = false;
         std::int32_t residue_number = 0;
         std::int32_t model = 0;
-        std::string residue_name;
-        std::string chain;
-        std::string insertion_code;
+        // The residue name, chain and insertion code one after another,
+        // when they fit (else no record is told to be of this residue by
+        // them).
+        std::array<char, 24> fields{};
+        std::array<std::uint8_t, 3> lengths{};
+        bool fields_fit = false;
+        void set_fields(const Atom& atom);
+        bool same_fields(const Atom& atom) const {
+            if (!fields_fit || atom.residue_name.size() != lengths[0] ||
+                atom.chain.size() != lengths[1] || atom.insertion_code.size() != lengths[2]) {
+                return false;
+            }
+            // The fields are a few bytes: compared byte by byte, without a
+            // call.
+            const char* at = fields.data();
+            for (const char c : atom.residue_name)
+                if (c != *at++) return false;
+            for (const char c : atom.chain)
+                if (c != *at++) return false;
+            for (const char c : atom.insertion_code)
+                if (c != *at++) return false;
+            return true;
+        }
     };
     Last_residue last;
     std::string key;
-    // The last residue name looked up in the name list, and what it gave.
-    std::string looked_up_name;
-    const Ring_names* looked_up = nullptr;
-    bool have_looked_up = false;
+    // The residue names looked up in the name list (those of up to seven
+    // bytes, as one word each: bytes, then length) and what they gave, in
+    // an open-addressing set; emptied when half full.
+    struct Looked_up {
+        std::uint64_t name = 0;  // 0: a free slot
+        const Ring_names* names = nullptr;
+    };
+    std::array<Looked_up, 64> looked_up{};
+    std::size_t looked_up_count = 0;
     Residue* last_residue = nullptr;
     bool have_last = false;
     // The model of the residues held.

@@ -4,10 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "model/elements.h"
 
 namespace {
@@ -102,9 +98,19 @@ bool bonded(const Detection_atom& a, const Detection_atom& b) {
 
 std::optional<Unbonded_pair> first_unbonded_pair(const Detection_atom* ring_atoms,
                                                  std::size_t count) {
+    // Each atom's radius once (a listed ring has at most six atoms).
+    constexpr std::size_t at_once = 8;
+    std::array<double, at_once> radii{};
+    for (std::size_t k = 0; k < count && k < at_once; ++k) radii[k] = radius_or_none(ring_atoms[k]);
+    const auto radius = [&](std::size_t k) {
+        return k < at_once ? radii[k] : radius_or_none(ring_atoms[k]);
+    };
     for (std::size_t k = 0; k < count; ++k) {
         const std::size_t next = k + 1 == count ? 0 : k + 1;
-        if (!bonded(ring_atoms[k], ring_atoms[next])) {
+        const double ra = radius(k);
+        const double rb = radius(next);
+        if (!(ra >= 0.0 && rb >= 0.0 &&
+              within_bond_length(ra, rb, ring_atoms[k].position, ring_atoms[next].position))) {
             return Unbonded_pair{
                 k, next,
                 Point_3D::distance_from(ring_atoms[k].position, ring_atoms[next].position)};
@@ -128,8 +134,26 @@ bool Ring_finder::find_sizes(const Detection_atom* atoms, std::size_t count, uns
     constexpr unsigned allowed_sizes = 0x78;  // 3..6
     if (sizes == 0 || (sizes & ~allowed_sizes) != 0) return false;
     if (count >= std::numeric_limits<std::uint32_t>::max()) return false;
+    const std::size_t first_new = out.size();
+    // Cores of lone rings are read off without a search, their steps only
+    // bounded; when the bound could decide the outcome, the call is made
+    // again with every search run, so that the steps counted are exact.
+    cycles_read_off_ = true;
+    find_rings(atoms, count, sizes, out);
+    if (!stopped_ && steps_ + unsearched_steps_ > step_limit_) {
+        out.resize(first_new);
+        cycles_read_off_ = false;
+        find_rings(atoms, count, sizes, out);
+    }
+    return true;
+}
+
+void Ring_finder::find_rings(const Detection_atom* atoms, std::size_t count, unsigned sizes,
+                             std::vector<Detected_ring>& out) {
+    stopped_ = false;
     const std::size_t ring_size = static_cast<std::size_t>(__builtin_ctz(sizes));  // the smallest
     steps_ = 0;
+    unsearched_steps_ = 0;
     step_limit_ = max_steps(count);
     first_new_ = out.size();
 
@@ -149,7 +173,7 @@ bool Ring_finder::find_sizes(const Detection_atom* atoms, std::size_t count, uns
         const auto code = static_cast<unsigned char>(atoms[i].altloc);
         seen[code >> 6] |= bit(code & 63u);
     }
-    if (count < ring_size || bonding_.size() < ring_size) return true;
+    if (count < ring_size || bonding_.size() < ring_size) return;
     constexpr auto blank = static_cast<unsigned char>(' ');
     seen[blank >> 6] &= ~bit(blank & 63u);
     letters_.clear();
@@ -185,7 +209,7 @@ bool Ring_finder::find_sizes(const Detection_atom* atoms, std::size_t count, uns
 
     if (stopped_) {
         out.resize(first_new);
-        return true;
+        return;
     }
     if (out.size() - first_new > 1) {
         // Rings of several sizes: those that agree on their common
@@ -200,7 +224,6 @@ bool Ring_finder::find_sizes(const Detection_atom* atoms, std::size_t count, uns
                              static_cast<unsigned char>(b.altloc);
                   });
     }
-    return true;
 }
 
 // ---- Small conformers ------------------------------------------------------
@@ -220,13 +243,6 @@ void Ring_finder::load_small(const Detection_atom* atoms, const std::uint32_t* i
         reach_[v] = radius_[i] + half_slack;
         if (atoms[i].altloc != ' ') lettered_ |= bit(static_cast<unsigned>(v));
     }
-    // The sentinel after the last vertex is infinitely far from every atom,
-    // so that vertices can be compared two at a time.
-    constexpr double far = std::numeric_limits<double>::infinity();
-    x_[n] = far;
-    y_[n] = far;
-    z_[n] = far;
-    reach_[n] = 0.0;
 }
 
 // Every pair, as within_bond_length decides it: the squared distance
@@ -246,52 +262,36 @@ void Ring_finder::collect_bonds_small() {
             bond(a, b);
     };
     constexpr double shortest = shortest_bond + prefilter_margin;
+    // Row by row: first, without a branch, how far each later vertex lies
+    // beyond reach (a loop the compiler runs on several pairs at once; the
+    // difference of two finite doubles is positive exactly when the first
+    // is larger), then the few within reach are told apart.
+    std::array<double, small_limit> beyond{};
     for (std::size_t a = 0; a + 1 < n; ++a) {
-#if defined(__SSE2__)
-        // Two pairs at a time; the sentinel pads the last.
-        const __m128d ax = _mm_set1_pd(x_[a]);
-        const __m128d ay = _mm_set1_pd(y_[a]);
-        const __m128d az = _mm_set1_pd(z_[a]);
-        const __m128d ar = _mm_set1_pd(reach_[a]);
-        const __m128d margin = _mm_set1_pd(2.0 * prefilter_margin);
-        const __m128d shortest2 = _mm_set1_pd(shortest * shortest);
-        for (std::size_t b = a + 1; b < n; b += 2) {
-            // b - a: the same squares as a - b.
-            const __m128d dx = _mm_sub_pd(_mm_loadu_pd(&x_[b]), ax);
-            const __m128d dy = _mm_sub_pd(_mm_loadu_pd(&y_[b]), ay);
-            const __m128d dz = _mm_sub_pd(_mm_loadu_pd(&z_[b]), az);
-            const __m128d squared = _mm_add_pd(
-                _mm_add_pd(_mm_mul_pd(dx, dx), _mm_mul_pd(dy, dy)), _mm_mul_pd(dz, dz));
-            const __m128d wide = _mm_add_pd(_mm_loadu_pd(&reach_[b]), ar);
-            const int far = _mm_movemask_pd(_mm_cmpgt_pd(squared, _mm_mul_pd(wide, wide)));
-            if (far == 3) continue;
-            const __m128d narrow = _mm_sub_pd(wide, margin);
-            const int clear = _mm_movemask_pd(_mm_and_pd(
-                _mm_cmplt_pd(squared, _mm_mul_pd(narrow, narrow)), _mm_cmpgt_pd(squared, shortest2)));
-            for (std::size_t lane = 0; lane < 2; ++lane) {
-                const int mask = 1 << lane;
-                if ((far & mask) != 0 || b + lane >= n) continue;
-                if ((clear & mask) != 0)
-                    bond(a, b + lane);
-                else
-                    by_rule(a, b + lane);
-            }
-        }
-#else
+        const double xa = x_[a];
+        const double ya = y_[a];
+        const double za = z_[a];
+        const double ra = reach_[a];
         for (std::size_t b = a + 1; b < n; ++b) {
-            const double dx = x_[b] - x_[a];
-            const double dy = y_[b] - y_[a];
-            const double dz = z_[b] - z_[a];
+            const double dx = x_[b] - xa;
+            const double dy = y_[b] - ya;
+            const double dz = z_[b] - za;
             const double squared = dx * dx + dy * dy + dz * dz;
-            const double wide = reach_[b] + reach_[a];
-            if (squared > wide * wide) continue;
-            const double narrow = wide - 2.0 * prefilter_margin;
+            const double wide = reach_[b] + ra;
+            beyond[b] = squared - wide * wide;
+        }
+        for (std::size_t b = a + 1; b < n; ++b) {
+            if (beyond[b] > 0.0) continue;
+            const double dx = x_[b] - xa;
+            const double dy = y_[b] - ya;
+            const double dz = z_[b] - za;
+            const double squared = dx * dx + dy * dy + dz * dz;
+            const double narrow = reach_[b] + ra - 2.0 * prefilter_margin;
             if (squared < narrow * narrow && squared > shortest * shortest)
                 bond(a, b);
             else
                 by_rule(a, b);
         }
-#endif
     }
 }
 
@@ -316,6 +316,9 @@ void Ring_finder::search_small(std::uint64_t conformer, char letter, bool first_
         }
     }
 
+    if (core != 0 && cycles_read_off_ && read_off_cycles(core, letter, first_conformer, sizes, out))
+        return;
+
     // The core holds the cycles of every size.
     for (unsigned rest = sizes; rest != 0 && !stopped_; rest &= rest - 1) {
         const auto ring_size = static_cast<std::size_t>(__builtin_ctz(rest));
@@ -328,6 +331,52 @@ void Ring_finder::search_small(std::uint64_t conformer, char letter, bool first_
             extend_small(1, bit(start), ring_size, letter, first_conformer, out);
         }
     }
+}
+
+// A core whose every vertex has two bonds within it is a set of separate
+// cycles, each the one chordless cycle of its vertices: its rings are read
+// off by going round each, from its lowest vertex towards the lower of its
+// two neighbours (the numbering of extend_small). The search would take at
+// most 9 steps per vertex and size (from each start, one path of one
+// vertex and at most two longer ones per length, one each way round); that
+// much is added to unsearched_steps_. False, with nothing done, for any
+// other core.
+bool Ring_finder::read_off_cycles(std::uint64_t core, char letter, bool first_conformer,
+                                  unsigned sizes, std::vector<Detected_ring>& out) {
+    for (std::uint64_t bits = core; bits != 0; bits &= bits - 1) {
+        const std::uint64_t neighbours = near_[lowest(bits)] & core;
+        // (Every core vertex has two bonds or more within it.)
+        if (!at_most_one(neighbours & (neighbours - 1))) return false;
+    }
+    unsigned size_count = 0;
+    for (unsigned rest = sizes; rest != 0; rest &= rest - 1) ++size_count;
+    for (std::uint64_t rest = core; rest != 0 && !stopped_;) {
+        const unsigned start = lowest(rest);
+        std::array<unsigned, small_limit> cycle{};
+        std::size_t length = 0;
+        std::uint64_t members = bit(start);
+        cycle[length++] = start;
+        unsigned previous = start;
+        unsigned at = lowest(near_[start] & core);
+        while (at != start) {
+            cycle[length++] = at;
+            members |= bit(at);
+            const std::uint64_t onward = near_[at] & core & ~bit(previous);
+            previous = at;
+            at = lowest(onward);
+        }
+        rest &= ~members;
+        unsearched_steps_ += 9 * static_cast<std::uint64_t>(length) * size_count;
+        if (length > 6 || (sizes & ring_size_bit(length)) == 0) continue;
+        Detected_ring ring{' ', static_cast<std::uint8_t>(length), {}};
+        if ((members & lettered_) != 0)
+            ring.altloc = letter;
+        else if (!first_conformer)
+            continue;  // already reported from the first conformer
+        for (std::size_t k = 0; k < length; ++k) ring.atoms[k] = small_index_[cycle[k]];
+        add_ring(ring, out);
+    }
+    return true;
 }
 
 // Grows the chordless path path_[0..depth-1] (the vertex set `path`) by one

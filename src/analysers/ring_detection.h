@@ -138,12 +138,18 @@ private:
     // and find their bonds through a cell grid.
     static constexpr std::size_t small_limit = 64;
 
+    // find_sizes once, cores of lone rings read off or not.
+    void find_rings(const Detection_atom* atoms, std::size_t count, unsigned sizes,
+                    std::vector<Detected_ring>& out);
+
     // ---- Conformers of up to small_limit atoms (vertices 0..n-1) ----
     void load_small(const Detection_atom* atoms, const std::uint32_t* indices, std::size_t n);
     void collect_bonds_small();
     // Rings of every size of `sizes` (ring_size_bit of each).
     void search_small(std::uint64_t conformer, char letter, bool first_conformer,
                       unsigned sizes, std::vector<Detected_ring>& out);
+    bool read_off_cycles(std::uint64_t core, char letter, bool first_conformer, unsigned sizes,
+                         std::vector<Detected_ring>& out);
     void extend_small(std::size_t depth, std::uint64_t path, std::size_t ring_size, char letter,
                       bool first_conformer, std::vector<Detected_ring>& out);
 
@@ -173,11 +179,10 @@ private:
     std::size_t unknown_count_ = 0;           // atoms of unknown element
     std::size_t first_unknown_ = 0;
 
-    // Small conformers, per vertex; one slot more for a sentinel that is
-    // far from everything.
-    std::array<double, small_limit + 2> x_{}, y_{}, z_{};
-    std::array<double, small_limit + 2> reach_{};        // radius + half tolerance and margin
-    std::array<double, small_limit + 2> small_radius_{};
+    // Small conformers, per vertex.
+    std::array<double, small_limit> x_{}, y_{}, z_{};
+    std::array<double, small_limit> reach_{};        // radius + half tolerance and margin
+    std::array<double, small_limit> small_radius_{};
     std::array<std::uint32_t, small_limit> small_index_{};  // vertex -> input index
     std::array<std::uint64_t, small_limit> near_{};         // neighbours as bits
     std::uint64_t lettered_ = 0;                              // vertices with an altloc letter
@@ -198,6 +203,10 @@ private:
     // The bounds of the current call.
     std::uint64_t steps_ = 0;
     std::uint64_t step_limit_ = 0;
+    // Steps the cores read off would have taken at most, and whether cores
+    // are read off.
+    std::uint64_t unsearched_steps_ = 0;
+    bool cycles_read_off_ = true;
     std::size_t first_new_ = 0;
     bool stopped_ = false;
 };

@@ -1,9 +1,10 @@
 #include "driver/file_analysis.h"
 
+#include <algorithm>
+
 #include "analysers/classify.h"
 #include "analysers/conformation_descriptor.h"
 #include "analysers/ligand_assignment.h"
-#include "analysers/residue_rings.h"
 #include "analysers/ring_description.h"
 #include "readers/file_kind.h"
 
@@ -25,9 +26,7 @@ Diagnostic record_diagnostic(Record_problem problem, std::uint64_t line) {
 void describe_ring(Ring_type type, Order_rule order, Ring_result& ring) {
     ring.conformation = classify_ring(type, ring.points.data());
     std::array<std::string_view, max_ring_size> names;
-    for (std::size_t k = 0; k < ring.size && k < names.size(); ++k) {
-        names[k] = ring_atom_name(ring, k);
-    }
+    ring_atom_names(ring, names.data(), std::min<std::size_t>(ring.size, names.size()));
     const Ring_description d = describe_puckering(ring.points.data(), names.data(), ring.size, order);
     ring.puckering = d.puckering;
     ring.descriptor = d.positional_code;
@@ -35,8 +34,22 @@ void describe_ring(Ring_type type, Order_rule order, Ring_result& ring) {
     ring.descriptor_class = conformation_of_label(descriptor_class(ring.descriptor));
 }
 
+namespace {
+
+// The ring sizes of every-residue mode: every size the five- and six-rings,
+// else the size of the ring type.
+unsigned searched_sizes(const Analysis_settings& settings) {
+    return settings.every_size ? ring_size_bit(5) | ring_size_bit(6)
+                               : ring_size_bit(ring_size(settings.ring_type));
+}
+
+}  // namespace
+
 File_analyser::File_analyser(const Analysis_setup& setup_)
-    : setup(setup_), settings(setup.settings), residue_filter(residue_name_filter(*setup.names)) {
+    : setup(setup_),
+      settings(setup.settings),
+      residues(*setup.names, searched_sizes(settings), settings.detect),
+      residue_filter(residue_name_filter(*setup.names)) {
     reader.inflate_ahead(setup.inflate_ahead);
 }
 
@@ -135,11 +148,7 @@ void File_analyser::read_ligand(File_outcome& outcome) {
 }
 
 void File_analyser::read_every_residue(File_outcome& outcome) {
-    // Every size: the five- and six-rings.
-    const unsigned sizes = settings.every_size
-                               ? ring_size_bit(5) | ring_size_bit(6)
-                               : ring_size_bit(ring_size(settings.ring_type));
-    Residue_rings residues(*setup.names, sizes, settings.detect);
+    residues.start_file();
     Atom atom;
     Record_problem problem = Record_problem::none;
     // Detection searches every residue: no record may be passed over.

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "analysers/residue_rings.h"
 #include "analysers/ring_detection.h"
 #include "model/analysis_settings.h"
 #include "model/file_outcome.h"
@@ -49,6 +50,8 @@ private:
     const Analysis_settings& settings;
     Structure_reader reader;
     Ring_finder finder;
+    // Every-residue mode's residues; their memory is kept from file to file.
+    Residue_rings residues;
     // The records that can still matter: in the default mode the ring atoms
     // of the ligand the first record names; in every-residue mode the
     // listed residues' records (built once). Other records are only checked

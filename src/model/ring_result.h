@@ -82,6 +82,25 @@ inline std::string_view ring_atom_name(const Ring_result& ring, std::size_t posi
     return names.substr(0, names.find(' '));
 }
 
+// The names of the ring atoms at positions 0..count-1, as ring_atom_name
+// gives them, in one pass over the names.
+inline void ring_atom_names(const Ring_result& ring, std::string_view* names, std::size_t count) {
+    const std::string_view all(ring.atom_names);
+    std::size_t begin = 0;
+    bool ended = false;
+    for (std::size_t p = 0; p < count; ++p) {
+        if (ended) {
+            names[p] = std::string_view();
+            continue;
+        }
+        std::size_t end = begin;
+        while (end < all.size() && all[end] != ' ') ++end;
+        names[p] = all.substr(begin, end - begin);
+        ended = end == all.size();
+        begin = end + 1;
+    }
+}
+
 // Appends a (trimmed) name to the ring's names, in position order. A name
 // must stay one blank-free word: an atom without a name (a found ring may
 // hold one) is written "?", and whitespace inside a name "_".

@@ -4,7 +4,7 @@
 #include <string_view>
 
 // Whitespace is the classic C locale's set: blank, \t, \n, \v, \f, \r.
-inline bool is_c_space(char c) {
+constexpr bool is_c_space(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 

@@ -163,6 +163,49 @@ __attribute__((target("sse2"))) inline Masks_16 sse2_masks_16(const char* p, con
             static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('-'))))};
 }
 
+// Where the k-th set bit of `x` is (k from 0, below the bits set): the
+// portable body, from the bytes' running counts and a table of bytes, and
+// the body with the BMI2 bit instructions (whose caller is compiled for
+// them, with a target attribute, and runs only where the processor has
+// them: where runs_here(Body::avx2) and BMI2).
+struct Select_table {
+    std::uint8_t at[256][8];  // the k-th set bit of a byte, 8 past its bits
+    constexpr Select_table() : at() {
+        for (unsigned byte = 0; byte < 256; ++byte) {
+            unsigned k = 0;
+            for (unsigned bit = 0; bit < 8; ++bit) {
+                if ((byte >> bit) & 1) at[byte][k++] = static_cast<std::uint8_t>(bit);
+            }
+            for (; k < 8; ++k) at[byte][k] = 8;
+        }
+    }
+};
+inline constexpr Select_table select_table{};
+
+// Byte i of the result: the set bits of bytes 0 to i of `x`; the top byte
+// is the count of all.
+inline std::uint64_t byte_prefix_counts(std::uint64_t x) {
+    x = x - ((x >> 1) & 0x5555555555555555);
+    x = (x & 0x3333333333333333) + ((x >> 2) & 0x3333333333333333);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0F;
+    return x * 0x0101010101010101;
+}
+
+// `counts` is byte_prefix_counts(x).
+inline unsigned scalar_select_bit(std::uint64_t x, std::uint64_t counts, unsigned k) {
+    constexpr std::uint64_t ones = 0x0101010101010101;
+    constexpr std::uint64_t highs = 0x8080808080808080;
+    // The bytes whose count up to them is at most k lie before the bit.
+    const std::uint64_t below = (((k * ones) | highs) - counts) & highs;
+    const unsigned place = static_cast<unsigned>(((below >> 7) * ones) >> 53) & ~7u;
+    const unsigned rank = k - static_cast<unsigned>(((counts << 8) >> place) & 0xff);
+    return place + select_table.at[(x >> place) & 0xff][rank];
+}
+
+__attribute__((target("bmi,bmi2"))) inline unsigned bmi2_select_bit(std::uint64_t x, unsigned k) {
+    return static_cast<unsigned>(_tzcnt_u64(_pdep_u64(std::uint64_t{1} << k, x)));
+}
+
 // With the chosen body.
 Masks masks(const char* p);
 // The masks of the n bytes at p (at most 64); the bits past them are 0.

@@ -12,8 +12,9 @@
 // false.
 //
 // The common decimal, "-16.074" (at most eight bytes after an optional
-// `-`), is read from one 8-byte word: read_decimal_in_line loads that word
-// from a line that has the bytes around the text, read_decimal copies it.
+// `-`), is told by the classes of its bytes (short_decimal_classes) and
+// read from one 8-byte word (short_decimal_value); read_decimal takes both
+// from the text, the row-line reading from the line's byte masks.
 
 #include <cstddef>
 #include <cstdint>
@@ -27,21 +28,48 @@ bool read_integer_text(std::string_view text, int& value);     // any text, no f
 
 constexpr double powers_of_ten[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
 
-// The `size` bytes (1 to 8) in the low bytes of `t` (the bytes above them
-// any), the text after an optional `-`: a decimal of at most eight digits
-// with at most one point. Its digits form an integer below 2^27 and
-// 10^decimals is exact, so one division rounds once, to the correctly
-// rounded value. False for any other text, which the general reading takes.
-inline bool read_short_decimal_word(std::uint64_t t, std::size_t size, bool negative,
-                                    double& value) {
-    if (size - 1 >= 8) return false;
-    if (size < 8) t &= (std::uint64_t{1} << (8 * size)) - 1;
-    constexpr std::uint64_t ones = 0x0101010101010101;
-    constexpr std::uint64_t highs = 0x8080808080808080;
-    constexpr std::uint64_t zeros = 0x3030303030303030;  // '0' in every byte
-    // The lowest flagged byte is the first point.
-    const std::uint64_t x = t ^ (ones * '.');
-    const std::uint64_t points = (x - ones) & ~x & highs;
+constexpr std::uint64_t byte_ones = 0x0101010101010101;
+constexpr std::uint64_t byte_highs = 0x8080808080808080;
+constexpr std::uint64_t byte_zeros = 0x3030303030303030;  // '0' in every byte
+
+// The byte classes of the 8 bytes of a word that the short decimal looks
+// at, as masks: the high bit of byte k (its other bits 0) for byte k being
+// a digit ('0' to '9'), and a '.'. Byte by byte: no carry crosses a byte.
+struct Word_classes {
+    std::uint64_t digits;
+    std::uint64_t points;
+};
+inline Word_classes word_classes(std::uint64_t t) {
+    const std::uint64_t low7 = t & ~byte_highs;  // each byte below 0x80
+    const std::uint64_t ascii = ~t & byte_highs;
+    // At least '0' sets the high bit of low7 + 0x50; at most '9' leaves
+    // that of low7 + 0x46 clear; only '.' leaves low7 ^ '.' zero.
+    const std::uint64_t digits = (low7 + byte_ones * 0x50) & ~(low7 + byte_ones * 0x46) & ascii;
+    const std::uint64_t points = ~((low7 ^ (byte_ones * '.')) + byte_ones * 0x7f) & ascii;
+    return {digits, points};
+}
+
+// The one rule of the short decimal, from the classes (word_classes) of
+// the word whose low `size` bytes (1 to 8) are the text after an optional
+// `-` (the bytes above them any): they are digits with at most one point,
+// and at least one digit.
+inline bool short_decimal_classes(const Word_classes& classes, std::size_t size) {
+    const std::uint64_t in_text = byte_highs >> (56 - 8 * ((size - 1) & 7));
+    const std::uint64_t digits = classes.digits & in_text;
+    const std::uint64_t points = classes.points & in_text;
+    return size - 1 < 8 && (digits | points) == in_text && (points & (points - 1)) == 0 &&
+           digits != 0;
+}
+
+// The value of a short decimal, the `size` low bytes of `t` (the bytes
+// above them any) that short_decimal_classes takes with `classes`: its
+// digits form an integer below 2^27 and 10^decimals is exact, so one
+// division rounds once, to the correctly rounded value.
+inline double short_decimal_value(std::uint64_t t, std::size_t size, const Word_classes& classes,
+                                  bool negative) {
+    const std::uint64_t in_text = ~std::uint64_t{0} >> (64 - 8 * size);
+    t &= in_text;
+    const std::uint64_t points = classes.points & in_text;
     std::uint64_t digits = t;
     std::size_t count = size;
     std::size_t decimals = 0;
@@ -52,12 +80,11 @@ inline bool read_short_decimal_word(std::uint64_t t, std::size_t size, bool nega
         digits = before | (after << (8 * point));
         count = size - 1;
         decimals = size - 1 - point;
-        if (count == 0) return false;
     }
+    constexpr std::uint64_t zeros = byte_zeros;
     // Eight digit bytes, the first the most significant: leading '0's.
     digits <<= 8 * (8 - count);
     if (count < 8) digits |= zeros >> (8 * count);
-    if ((((digits + ones * 0x46) | (digits - zeros)) & highs) != 0) return false;
     digits -= zeros;
     digits = digits * 10 + (digits >> 8);
     digits = (((digits & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
@@ -69,8 +96,9 @@ inline bool read_short_decimal_word(std::uint64_t t, std::size_t size, bool nega
     std::uint64_t bits;
     std::memcpy(&bits, &magnitude, sizeof bits);
     bits ^= static_cast<std::uint64_t>(negative) << 63;
+    double value;
     std::memcpy(&value, &bits, sizeof value);
-    return true;
+    return value;
 }
 
 inline bool read_decimal(std::string_view text, double& value) {
@@ -79,29 +107,27 @@ inline bool read_decimal(std::string_view text, double& value) {
     if (size - 1 < 8) {
         std::uint64_t t = 0;
         std::memcpy(&t, text.data() + negative, size);
-        if (read_short_decimal_word(t, size, negative, value)) return true;
+        const Word_classes classes = word_classes(t);
+        if (short_decimal_classes(classes, size)) {
+            value = short_decimal_value(t, size, classes, negative);
+            return true;
+        }
     }
     return read_decimal_text(text, value);
 }
 
-// read_decimal of `text`, which lies in the line [line_begin, line_end):
-// the word is loaded from the line, which has the bytes around the text.
-inline bool read_decimal_in_line(const char* line_begin, const char* line_end,
-                                 std::string_view text, double& value) {
-    const bool negative = !text.empty() && text[0] == '-';
-    const char* const p = text.data() + negative;
-    const std::size_t size = text.size() - negative;
-    if (size - 1 < 8 && line_end - line_begin >= 8) {
-        std::uint64_t t = 0;
-        if (line_end - p >= 8) {
-            std::memcpy(&t, p, 8);
-        } else {
-            std::memcpy(&t, line_end - 8, 8);
-            t >>= 8 * static_cast<unsigned>(8 - (line_end - p));
-        }
-        if (read_short_decimal_word(t, size, negative, value)) return true;
+// The 8-byte word whose low bytes are those from p on, of a line that
+// ends at line_end and has at least 8 bytes: loaded from the line, which
+// has the bytes around them.
+inline std::uint64_t word_in_line(const char* line_end, const char* p) {
+    std::uint64_t t = 0;
+    if (line_end - p >= 8) {
+        std::memcpy(&t, p, 8);
+    } else {
+        std::memcpy(&t, line_end - 8, 8);
+        t >>= 8 * static_cast<unsigned>(8 - (line_end - p));
     }
-    return read_decimal_text(text, value);
+    return t;
 }
 
 inline bool read_integer(std::string_view text, int& value) {

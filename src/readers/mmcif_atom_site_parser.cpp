@@ -1,19 +1,59 @@
+// The `_atom_site` parser: its state (Impl, private to this unit) and
+// reading, which takes the tags, loops and tokens of the file and hands the
+// lines that hold one whole row to the one row-line reading
+// (classify_row_line), line by line or straight from the bytes read ahead.
+
 #include "readers/mmcif_atom_site_parser.h"
 
+#include <array>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "readers/byte_masks.h"
 #include "readers/cif_number.h"
 #include "readers/cif_tokenizer.h"
+#include "readers/mmcif_row_line.h"
 #include "readers/mmcif_start.h"
+
+// Whether the compiler can build the wider scan of the bytes read ahead
+// (used only where the processor has it).
+#if defined(__x86_64__) && defined(__GNUC__)
+#define RINGCONF_WIDE_ROW_SCAN 1
+#else
+#define RINGCONF_WIDE_ROW_SCAN 0
+#endif
 
 namespace {
 
-using Field = Mmcif_atom_site_parser::Field;
+// The fields of a row the reader knows, one slot each.
+enum Field : std::uint8_t {
+    f_group,
+    f_atom_name,
+    f_alt_id,
+    f_residue_name,
+    f_chain,
+    f_residue_number,
+    f_insertion_code,
+    f_x,
+    f_y,
+    f_z,
+    f_occupancy,
+    f_b_factor,
+    f_element,
+    f_model_number,
+    field_count,
+    f_none = 0xff,
+};
 
 // Pair targets are told from loop fields by this offset.
 constexpr std::uint8_t pair_target = 0x40;
-constexpr std::uint8_t no_target = Mmcif_atom_site_parser::f_none;
+constexpr std::uint8_t no_target = f_none;
+
+using mmcif_row_line::Line_row;
+using mmcif_row_line::Line_scan;
+using mmcif_row_line::max_line_words;
+using mmcif_row_line::Value_starts;
 
 using cif::equal_nocase;
 using cif::is_blank;
@@ -28,30 +68,30 @@ struct Column_name {
 };
 
 constexpr Column_name column_names[] = {
-    {"group_pdb", Mmcif_atom_site_parser::f_group, 0},
-    {"auth_atom_id", Mmcif_atom_site_parser::f_atom_name, 0},
-    {"label_atom_id", Mmcif_atom_site_parser::f_atom_name, 1},
-    {"label_alt_id", Mmcif_atom_site_parser::f_alt_id, 0},
-    {"auth_comp_id", Mmcif_atom_site_parser::f_residue_name, 0},
-    {"label_comp_id", Mmcif_atom_site_parser::f_residue_name, 1},
-    {"auth_asym_id", Mmcif_atom_site_parser::f_chain, 0},
-    {"label_asym_id", Mmcif_atom_site_parser::f_chain, 1},
-    {"auth_seq_id", Mmcif_atom_site_parser::f_residue_number, 0},
-    {"label_seq_id", Mmcif_atom_site_parser::f_residue_number, 1},
-    {"pdbx_pdb_ins_code", Mmcif_atom_site_parser::f_insertion_code, 0},
-    {"cartn_x", Mmcif_atom_site_parser::f_x, 0},
-    {"cartn_y", Mmcif_atom_site_parser::f_y, 0},
-    {"cartn_z", Mmcif_atom_site_parser::f_z, 0},
-    {"occupancy", Mmcif_atom_site_parser::f_occupancy, 0},
-    {"b_iso_or_equiv", Mmcif_atom_site_parser::f_b_factor, 0},
-    {"type_symbol", Mmcif_atom_site_parser::f_element, 0},
-    {"pdbx_pdb_model_num", Mmcif_atom_site_parser::f_model_number, 0},
+    {"group_pdb", f_group, 0},
+    {"auth_atom_id", f_atom_name, 0},
+    {"label_atom_id", f_atom_name, 1},
+    {"label_alt_id", f_alt_id, 0},
+    {"auth_comp_id", f_residue_name, 0},
+    {"label_comp_id", f_residue_name, 1},
+    {"auth_asym_id", f_chain, 0},
+    {"label_asym_id", f_chain, 1},
+    {"auth_seq_id", f_residue_number, 0},
+    {"label_seq_id", f_residue_number, 1},
+    {"pdbx_pdb_ins_code", f_insertion_code, 0},
+    {"cartn_x", f_x, 0},
+    {"cartn_y", f_y, 0},
+    {"cartn_z", f_z, 0},
+    {"occupancy", f_occupancy, 0},
+    {"b_iso_or_equiv", f_b_factor, 0},
+    {"type_symbol", f_element, 0},
+    {"pdbx_pdb_model_num", f_model_number, 0},
 };
 
 // The field whose name a row interest looks at.
 inline Field name_field(const Mmcif_row_interest& interest) {
-    return interest.by_atom_name() ? Mmcif_atom_site_parser::f_atom_name
-                                   : Mmcif_atom_site_parser::f_residue_name;
+    return interest.by_atom_name() ? f_atom_name
+                                   : f_residue_name;
 }
 
 // The field an `_atom_site.` tag fills; false for the columns not read.
@@ -74,33 +114,33 @@ bool find_column(std::string_view tag, std::uint8_t& field, std::uint8_t& choice
 template <typename Row>
 void fill_atom(Mmcif_atom& atom, const Row& row, bool has_group, std::uint64_t first_line,
                bool occupancy_and_b) {
-    atom.group = row.text(Field::f_group);
+    atom.group = row.text(f_group);
     atom.has_group = has_group;
-    atom.atom_name = row.text(Field::f_atom_name);
-    atom.alt_id = row.text(Field::f_alt_id);
-    atom.residue_name = row.text(Field::f_residue_name);
-    atom.chain = row.text(Field::f_chain);
-    atom.insertion_code = row.text(Field::f_insertion_code);
-    atom.element = row.text(Field::f_element);
+    atom.atom_name = row.text(f_atom_name);
+    atom.alt_id = row.text(f_alt_id);
+    atom.residue_name = row.text(f_residue_name);
+    atom.chain = row.text(f_chain);
+    atom.insertion_code = row.text(f_insertion_code);
+    atom.element = row.text(f_element);
 
     atom.residue_number = 0;
-    atom.has_residue_number = row.integer(Field::f_residue_number, atom.residue_number);
+    atom.has_residue_number = row.integer(f_residue_number, atom.residue_number);
     if (!atom.has_residue_number) atom.residue_number = 0;
 
     double x = 0.0, y = 0.0, z = 0.0;
-    const bool x_read = row.decimal(Field::f_x, x);
-    const bool y_read = row.decimal(Field::f_y, y);
-    const bool z_read = row.decimal(Field::f_z, z);
+    const bool x_read = row.decimal(f_x, x);
+    const bool y_read = row.decimal(f_y, y);
+    const bool z_read = row.decimal(f_z, z);
     atom.coordinates = Point_3D(x, y, z);
     atom.coordinates_read = x_read && y_read && z_read;
 
     atom.occupancy = 0.0;
     atom.b_factor = 0.0;
-    atom.has_occupancy = occupancy_and_b && row.decimal(Field::f_occupancy, atom.occupancy);
-    atom.has_b_factor = occupancy_and_b && row.decimal(Field::f_b_factor, atom.b_factor);
+    atom.has_occupancy = occupancy_and_b && row.decimal(f_occupancy, atom.occupancy);
+    atom.has_b_factor = occupancy_and_b && row.decimal(f_b_factor, atom.b_factor);
 
     atom.model_number = 1;
-    if (!row.integer(Field::f_model_number, atom.model_number)) atom.model_number = 1;
+    if (!row.integer(f_model_number, atom.model_number)) atom.model_number = 1;
 
     atom.line_number = first_line;
 }
@@ -118,190 +158,6 @@ struct Text_row {
 };
 
 }  // namespace
-
-bool is_mmcif_start(std::string_view first_significant_line) {
-    std::size_t i = 0;
-    while (i < first_significant_line.size() &&
-           (first_significant_line[i] == ' ' || first_significant_line[i] == '\t')) {
-        ++i;
-    }
-    return starts_with_nocase(first_significant_line.substr(i), "data_");
-}
-
-Mmcif_atom_site_parser::Mmcif_atom_site_parser(bool line_rows, bool wide_scan_)
-    : line_rows_on(line_rows), wide_scan(wide_scan_ && processor_has_wide_scan()) {
-    reset();
-}
-
-bool Mmcif_atom_site_parser::processor_has_wide_scan() {
-#if RINGCONF_WIDE_ROW_SCAN
-    return byte_masks::chosen_body() == byte_masks::Body::avx2 &&
-           __builtin_cpu_supports("popcnt") &&
-           __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
-#else
-    return false;
-#endif
-}
-
-void Mmcif_atom_site_parser::reset() {
-    have_first_model = false;
-    several_models = false;
-    mode = Mode::before_block;
-    final_status = Mmcif_status::reading;
-    line = std::string_view();
-    pos = 0;
-    have_line = false;
-    input_ended = false;
-    source_damaged = false;
-    line_number = 0;
-    loop_is_atom_site = false;
-    column_field.clear();
-    column_choice.clear();
-    column_count = 0;
-    column = 0;
-    loop_has.fill(false);
-    slots.fill(Slot{nullptr, 0, 0, false, false});
-    row_line = 0;
-    field_column.fill(no_column);
-    row_starts.fill(0);
-    row_start_words = 0;
-    field_start.fill(0);
-    quick_layout = false;
-    quick_refused_line = 0;
-    pair_slots.fill(Slot{nullptr, 0, 0, false, false});
-    pair_has.fill(false);
-    pairs_seen = false;
-    pairs_line = 0;
-    expect_value = false;
-    expect_atom_site_value = false;
-    expected_slot = no_target;
-    in_text = false;
-    text_field = no_target;
-    text_kept = false;
-    text_offset = 0;
-    storage.clear();
-    clear_storage = false;
-    mask_line = 0;
-    row_ready = false;
-    pair_row_ready = false;
-    line_row_waiting = false;
-}
-
-void Mmcif_atom_site_parser::give_line(std::string_view text) {
-    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-    line = text;
-    pos = 0;
-    have_line = true;
-    ++line_number;
-}
-
-void Mmcif_atom_site_parser::give_end(bool damaged) {
-    input_ended = true;
-    source_damaged = damaged;
-}
-
-void Mmcif_atom_site_parser::finish(Mmcif_status status) {
-    mode = Mode::finished;
-    final_status = status;
-    have_line = false;
-    in_text = false;
-}
-
-Mmcif_atom_site_parser::Step Mmcif_atom_site_parser::next(Mmcif_atom& atom) {
-    if (clear_storage) {
-        storage.clear();
-        clear_storage = false;
-    }
-    for (;;) {
-        if (line_row_waiting) {
-            line_row_waiting = false;
-            atom = waiting_row;
-            note_model(atom.is_record(), atom.model_number);
-            clear_storage = true;
-            return Step::row;
-        }
-        if (row_ready) {
-            row_ready = false;
-            fill(atom, slots.data(), loop_has.data(), row_line);
-            note_model(atom.is_record(), atom.model_number);
-            clear_storage = true;
-            return Step::row;
-        }
-        if (pair_row_ready) {
-            pair_row_ready = false;
-            std::array<Slot, field_count> values{};
-            std::array<bool, field_count> present{};
-            for (std::size_t f = 0; f < field_count; ++f) {
-                const std::size_t chosen = pair_has[2 * f] ? 2 * f : 2 * f + 1;
-                present[f] = pair_has[chosen];
-                values[f] = pair_slots[chosen];
-            }
-            fill(atom, values.data(), present.data(), pairs_line);
-            note_model(atom.is_record(), atom.model_number);
-            clear_storage = true;
-            return Step::row;
-        }
-        if (mode == Mode::finished) return Step::done;
-        if (!have_line) {
-            if (!input_ended) return Step::need_line;
-            end_input();
-            continue;
-        }
-        if (in_text) {
-            take_text_line();
-            continue;
-        }
-        if (mode == Mode::atom_rows) {
-            if (line_rows_on && column == 0 && pos == 0) {
-                const Line_row_taken taken = take_line_row(atom);
-                if (taken == Line_row_taken::row) {
-                    note_model(atom.is_record(), atom.model_number);
-                    clear_storage = true;
-                    return Step::row;
-                }
-                if (taken == Line_row_taken::passed_over) continue;
-            }
-            if (take_plain_values()) continue;
-        }
-        std::string_view text;
-        bool quoted = false;
-        const Token token = cif::read_token(line, pos, text, quoted);
-        switch (token) {
-            case Token::none:
-                keep_partial_row();
-                have_line = false;
-                break;
-            case Token::bad_quote:
-                finish(Mmcif_status::damaged);
-                break;
-            case Token::value: {
-                const std::uint8_t target = begin_value(line_number);
-                if (mode == Mode::finished) break;
-                const bool null = !quoted && text.size() == 1 && (text[0] == '?' || text[0] == '.');
-                end_value(target, text.data(), text.size(), 0, false, null);
-                break;
-            }
-            case Token::text_start: {
-                const std::uint8_t target = begin_value(line_number);
-                if (mode == Mode::finished) break;
-                keep_partial_row();
-                in_text = true;
-                text_field = target;
-                text_kept = target != no_target;
-                text_offset = storage.size();
-                if (text_kept) storage.append(line.substr(1));
-                have_line = false;
-                break;
-            }
-            case Token::tag:
-                take_tag(text);
-                break;
-            default:
-                take_keyword(token);
-                break;
-        }
-    }
-}
 
 namespace {
 
@@ -405,18 +261,6 @@ private:
 };
 
 
-// What one pass over a line of at most 64 * max_line_words bytes finds, bit
-// k of word k / 64 for byte k: which bytes are no blank, and which are a
-// quote or `#` (which matter at a value's start); and whether any byte is
-// `_` (tags and every keyword hold one).
-constexpr std::size_t max_line_words = 8;
-
-struct Line_scan {
-    std::uint64_t non_blank[max_line_words];
-    std::uint64_t quote_or_hash[max_line_words];
-    bool underscore;
-};
-
 void scan_line(const char* b, std::size_t n, Line_scan& scan) {
     const bool portable = portable_scan();
     const std::size_t word_count = (n + 63) / 64;
@@ -431,97 +275,385 @@ void scan_line(const char* b, std::size_t n, Line_scan& scan) {
     scan.underscore = underscore != 0;
 }
 
-// Where the k-th set bit of a byte is (k from 0), 8 when it has fewer.
-struct Select_table {
-    std::uint8_t at[256][8];
-    constexpr Select_table() : at() {
-        for (unsigned byte = 0; byte < 256; ++byte) {
-            unsigned k = 0;
-            for (unsigned bit = 0; bit < 8; ++bit) {
-                if ((byte >> bit) & 1) at[byte][k++] = static_cast<std::uint8_t>(bit);
-            }
-            for (; k < 8; ++k) at[byte][k] = 8;
-        }
-    }
-};
-constexpr Select_table select_table;
-
-constexpr std::uint64_t byte_ones = 0x0101010101010101;
-constexpr std::uint64_t byte_highs = 0x8080808080808080;
-
-// Byte i of the result: the set bits of bytes 0 to i of `x`.
-inline std::uint64_t byte_prefix_counts(std::uint64_t x) {
-    x = x - ((x >> 1) & 0x5555555555555555);
-    x = (x & 0x3333333333333333) + ((x >> 2) & 0x3333333333333333);
-    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0F;
-    return x * byte_ones;
-}
-
-// The index of the k-th set bit of `x` (k from 0, below the bits set);
-// `counts` is byte_prefix_counts(x).
-inline std::size_t select_in_word(std::uint64_t x, std::uint64_t counts, std::size_t k) {
-    // The bytes whose count up to them is at most k lie before the bit.
-    const std::uint64_t before = (((k * byte_ones) | byte_highs) - counts) & byte_highs;
-    const unsigned place = static_cast<unsigned>(((before >> 7) * byte_ones) >> 53) & ~7u;
-    const std::size_t rank = k - static_cast<std::size_t>(((counts << 8) >> place) & 0xff);
-    return place + select_table.at[(x >> place) & 0xff][rank];
-}
-
-
-// The 8 bytes of a line of at least 8 bytes from byte `at` (below its size)
-// on, 0 past its end.
-inline std::uint64_t load_word(const char* b, std::size_t n, std::size_t at) {
-    std::uint64_t t;
-    if (at + 8 <= n) {
-        std::memcpy(&t, b + at, 8);
-    } else {
-        std::memcpy(&t, b + n - 8, 8);
-        t >>= 8 * (at + 8 - n);
-    }
-    return t;
-}
-
-// The fields of a row that fills one line, for fill_atom: each value runs
-// from its first byte to the next blank.
-struct Line_row {
-    const char* b;
-    std::size_t n;
-    const std::uint64_t* non_blank;
-    std::size_t word_count;
-    const std::uint16_t* field_column;  // no_column for a field the loop lacks
-    const std::uint16_t* field_start;
-
-    static constexpr std::uint16_t no_column = 0xffff;
-
-    std::size_t start(std::size_t f) const { return field_start[f]; }
-    std::string_view text(std::size_t f) const {
-        if (field_column[f] == no_column) return std::string_view();
-        const std::size_t first = start(f);
-        std::size_t w = first / 64;
-        std::uint64_t rest = ~non_blank[w] >> (first % 64);
-        std::size_t size = 0;
-        if (rest == 0) {
-            size = 64 - first % 64;
-            while (++w < word_count && non_blank[w] == ~std::uint64_t{0}) size += 64;
-            rest = w < word_count ? ~non_blank[w] : 1;
-        }
-        size += static_cast<std::size_t>(__builtin_ctzll(rest));
-        if (first + size > n) size = n - first;
-        const char* const data = b + first;
-        if (size == 1 && (*data == '?' || *data == '.')) return std::string_view();
-        return std::string_view(data, size);
-    }
-    bool decimal(std::size_t f, double& value) const {
-        return cif_number::read_decimal_in_line(b, b + n, text(f), value);
-    }
-    bool integer(std::size_t f, int& value) const {
-        return cif_number::read_integer(text(f), value);
-    }
-};
-
 }  // namespace
 
-bool Mmcif_atom_site_parser::take_plain_values() {
+// The parser's state and its reading (see the header).
+class Mmcif_atom_site_parser::Impl {
+public:
+    using Step = Mmcif_atom_site_parser::Step;
+    using Row_lines = Mmcif_atom_site_parser::Row_lines;
+
+    Impl(bool line_rows, bool wide_scan);
+
+    // Whether rows carry occupancy and B-factor (on by default); a reader
+    // that needs neither saves two number conversions a row.
+    void read_occupancy_and_b_factor(bool read) { occupancy_and_b = read; }
+
+    // Rows the interest does not want, and whose coordinates read, are
+    // passed over instead of handed out (rows on one line of their own;
+    // others are handed out all the same). Null: every row is handed out.
+    // Kept across reset(); the interest must outlive its use.
+    void set_row_interest(const Mmcif_row_interest* interest) { row_interest = interest; }
+
+    // Whether the coordinate records (rows whose group is ATOM or HETATM,
+    // or every row without a group column), handed out or passed over,
+    // carried more than one model number so far.
+    bool models_differ() const { return several_models; }
+
+    // Forgets everything read, for a new file.
+    void reset();
+    // The same for a file that starts inside its data block, without a
+    // `data_` line (its first significant line opens a loop or is a tag).
+    void reset_inside_block() {
+        reset();
+        mode = Mode::block;
+    }
+
+    // The next row into `atom` (Step::row), a request for a line, or done:
+    // the reading is over and status() tells how.
+    Step next(Mmcif_atom& atom);
+    void give_line(std::string_view line);
+    // The source has no more lines; `source_damaged` when it stopped at
+    // damaged data.
+    void give_end(bool source_damaged = false);
+
+    // Whether the parser is between rows of the loop, with nothing waiting:
+    // the point where read_row_lines may take lines.
+    bool between_rows() const {
+        return mode == Mode::atom_rows && column == 0 && !have_line && !in_text && !row_ready &&
+               !clear_storage && line_rows_on;
+    }
+    Row_lines read_row_lines(std::string_view bytes, Mmcif_atom& atom);
+
+    Mmcif_status status() const { return final_status; }
+    // See the statuses above; the number of lines read otherwise.
+    std::uint64_t stop_line() const { return line_number; }
+
+private:
+    enum class Mode {
+        before_block,  // leading lines, up to `data_`
+        block,         // inside the first block, outside any loop
+        loop_tags,     // after `loop_`, reading its tags
+        skip_loop,     // the values of a loop of another category
+        atom_rows,     // the values of the `_atom_site` loop
+        finished,
+    };
+
+    // Where a value lies: in the current line or in `storage`.
+    struct Slot {
+        const char* data;
+        std::size_t size;
+        std::size_t offset;  // into storage, when stored
+        bool stored;
+        bool null;
+    };
+
+    using Token = cif::Token;
+
+    // Prepares for a value about to start: the field it fills, or f_none.
+    std::uint8_t begin_value(std::uint64_t first_line);
+    // Takes the value begun last into `field` (when not f_none); its text is
+    // at `data` or, when `stored`, at `offset` in storage.
+    void end_value(std::uint8_t field, const char* data, std::size_t size, std::size_t offset,
+                   bool stored, bool null);
+    void take_tag(std::string_view tag);
+    void take_keyword(Token token);
+    void end_input();
+    void start_rows();
+    void end_block();
+    void finish(Mmcif_status status);
+    // Copies the values of the row in progress out of the current line.
+    void keep_partial_row();
+    void fill(Mmcif_atom& atom, const Slot* values, const bool* present,
+              std::uint64_t first_line) const;
+    void take_text_line();
+    // The fast path of the rows: takes the plain values of the current line
+    // up to the end of a row or of the line (true), or stops before a token
+    // that may be something else, for read_token (false).
+    bool take_plain_values();
+    // The same for a line too long for the mask of its blanks.
+    bool take_plain_values_bytewise();
+    // One plain value [i, j) of the line as the next column of the row:
+    // taken, the row's last (the row is ready), or not a plain value (a
+    // keyword or special token the token reading takes).
+    enum class Plain_value { taken, row_complete, not_plain };
+    Plain_value take_plain_value(const char* b, std::size_t i, std::size_t j);
+    // The one reading of a line that may hold a whole row: handed out
+    // into `atom`, passed over (see set_row_interest), or not taken (`no`,
+    // having changed nothing but the buffers of take_line_row, when the
+    // line is anything else: more or fewer values than the loop has
+    // columns, a quote or `#` at a value's start, a `_` anywhere). The line
+    // is b[0, n), 0 < n <= 64 * max_line_words, not starting with `;`;
+    // `scan` its classes; `number` its physical line; `readable` the bytes
+    // from b that may be read (n or more: the bytes read ahead go on).
+    enum class Line_row_taken { no, row, passed_over };
+    // `bit_instructions`: see Value_starts.
+    template <bool bit_instructions>
+    Line_row_taken classify_row_line(const char* b, std::size_t n, std::size_t readable,
+                                     const Line_scan& scan, std::uint64_t number,
+                                     Mmcif_atom& atom);
+    // classify_row_line of the current line, from its start and at a row's
+    // start (`no` for an empty line, one starting with `;` or one longer
+    // than the masks hold); the line is used up unless `no`.
+    Line_row_taken take_line_row(Mmcif_atom& atom);
+    // read_row_lines with a body of the byte masks, and its AVX2 instance.
+    template <byte_masks::Masks (*scan)(const char*), bool bit_instructions>
+    Row_lines read_row_lines_with(std::string_view bytes, Mmcif_atom& atom);
+    Row_lines read_row_lines_widely(std::string_view bytes, Mmcif_atom& atom);
+    // Whether the interest lets the row be passed over (noting its model).
+    template <typename Row>
+    bool passes_over(const Row& row);
+
+    // Whether take_line_row is used, and the wider scan; kept by reset().
+    bool line_rows_on;
+    bool wide_scan;
+    bool occupancy_and_b = true;
+    const Mmcif_row_interest* row_interest = nullptr;
+    // The model number of the first coordinate record, and whether another
+    // one came.
+    int first_model = 0;
+    bool have_first_model = false;
+    bool several_models = false;
+    void note_model(bool is_record, int model) {
+        if (!is_record) return;
+        if (!have_first_model) {
+            first_model = model;
+            have_first_model = true;
+        } else if (model != first_model) {
+            several_models = true;
+        }
+    }
+
+    Mode mode;
+    Mmcif_status final_status;
+    std::string_view line;
+    std::size_t pos;
+    bool have_line;
+    bool input_ended;
+    bool source_damaged;
+    std::uint64_t line_number;
+
+    // The loop being read: the field of each column (f_none for the others)
+    // and which of the field's two columns (author's 0, label 1) it is.
+    bool loop_is_atom_site;
+    std::vector<std::uint8_t> column_field;
+    std::vector<std::uint8_t> column_choice;
+    std::size_t column_count;  // column_field.size(), once the rows start
+    std::size_t column;        // of the next value in the row
+    std::array<bool, field_count> loop_has;
+    std::array<Slot, field_count> slots;
+    std::uint64_t row_line;
+    // The column of each field read (no_column for the others), for
+    // classify_row_line.
+    static constexpr std::uint16_t no_column = 0xffff;
+    std::array<std::uint16_t, field_count> field_column;
+
+    // Tag-value pairs of `_atom_site`, by field and column choice.
+    std::array<Slot, 2 * field_count> pair_slots;
+    std::array<bool, 2 * field_count> pair_has;
+    bool pairs_seen;
+    std::uint64_t pairs_line;
+
+    // The value that the last tag waits for.
+    bool expect_value;
+    bool expect_atom_site_value;
+    std::uint8_t expected_slot;  // into pair_slots
+
+    // An open text field.
+    bool in_text;
+    std::uint8_t text_field;
+    bool text_kept;
+    std::size_t text_offset;
+
+    // Values that outlive their line: pairs, text fields, and the values of
+    // a row once it spans lines.
+    std::string storage;
+    bool clear_storage;
+
+    // Which bytes of the current line are no blank (bit k of word k / 64),
+    // for lines up to 512 bytes; made for line number mask_line.
+    std::array<std::uint64_t, 8> mask_words;
+    // Its tokens' first and last bytes, in the same layout.
+    std::array<std::uint64_t, 8> start_words;
+    std::array<std::uint64_t, 8> last_words;
+    std::uint64_t mask_line;
+    bool row_ready;
+    bool pair_row_ready;
+};
+
+
+bool is_mmcif_start(std::string_view first_significant_line) {
+    std::size_t i = 0;
+    while (i < first_significant_line.size() &&
+           (first_significant_line[i] == ' ' || first_significant_line[i] == '\t')) {
+        ++i;
+    }
+    return starts_with_nocase(first_significant_line.substr(i), "data_");
+}
+
+Mmcif_atom_site_parser::Impl::Impl(bool line_rows, bool wide_scan_)
+    : line_rows_on(line_rows), wide_scan(wide_scan_ && processor_has_wide_scan()) {
+    reset();
+}
+
+bool Mmcif_atom_site_parser::processor_has_wide_scan() {
+#if RINGCONF_WIDE_ROW_SCAN
+    return byte_masks::chosen_body() == byte_masks::Body::avx2 &&
+           __builtin_cpu_supports("popcnt") &&
+           __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
+#else
+    return false;
+#endif
+}
+
+void Mmcif_atom_site_parser::Impl::reset() {
+    have_first_model = false;
+    several_models = false;
+    mode = Mode::before_block;
+    final_status = Mmcif_status::reading;
+    line = std::string_view();
+    pos = 0;
+    have_line = false;
+    input_ended = false;
+    source_damaged = false;
+    line_number = 0;
+    loop_is_atom_site = false;
+    column_field.clear();
+    column_choice.clear();
+    column_count = 0;
+    column = 0;
+    loop_has.fill(false);
+    slots.fill(Slot{nullptr, 0, 0, false, false});
+    row_line = 0;
+    field_column.fill(no_column);
+    pair_slots.fill(Slot{nullptr, 0, 0, false, false});
+    pair_has.fill(false);
+    pairs_seen = false;
+    pairs_line = 0;
+    expect_value = false;
+    expect_atom_site_value = false;
+    expected_slot = no_target;
+    in_text = false;
+    text_field = no_target;
+    text_kept = false;
+    text_offset = 0;
+    storage.clear();
+    clear_storage = false;
+    mask_line = 0;
+    row_ready = false;
+    pair_row_ready = false;
+}
+
+void Mmcif_atom_site_parser::Impl::give_line(std::string_view text) {
+    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+    line = text;
+    pos = 0;
+    have_line = true;
+    ++line_number;
+}
+
+void Mmcif_atom_site_parser::Impl::give_end(bool damaged) {
+    input_ended = true;
+    source_damaged = damaged;
+}
+
+void Mmcif_atom_site_parser::Impl::finish(Mmcif_status status) {
+    mode = Mode::finished;
+    final_status = status;
+    have_line = false;
+    in_text = false;
+}
+
+Mmcif_atom_site_parser::Impl::Step Mmcif_atom_site_parser::Impl::next(Mmcif_atom& atom) {
+    if (clear_storage) {
+        storage.clear();
+        clear_storage = false;
+    }
+    for (;;) {
+        if (row_ready) {
+            row_ready = false;
+            fill(atom, slots.data(), loop_has.data(), row_line);
+            note_model(atom.is_record(), atom.model_number);
+            clear_storage = true;
+            return Step::row;
+        }
+        if (pair_row_ready) {
+            pair_row_ready = false;
+            std::array<Slot, field_count> values{};
+            std::array<bool, field_count> present{};
+            for (std::size_t f = 0; f < field_count; ++f) {
+                const std::size_t chosen = pair_has[2 * f] ? 2 * f : 2 * f + 1;
+                present[f] = pair_has[chosen];
+                values[f] = pair_slots[chosen];
+            }
+            fill(atom, values.data(), present.data(), pairs_line);
+            note_model(atom.is_record(), atom.model_number);
+            clear_storage = true;
+            return Step::row;
+        }
+        if (mode == Mode::finished) return Step::done;
+        if (!have_line) {
+            if (!input_ended) return Step::need_line;
+            end_input();
+            continue;
+        }
+        if (in_text) {
+            take_text_line();
+            continue;
+        }
+        if (mode == Mode::atom_rows) {
+            if (line_rows_on && column == 0 && pos == 0) {
+                const Line_row_taken taken = take_line_row(atom);
+                if (taken == Line_row_taken::row) {
+                    note_model(atom.is_record(), atom.model_number);
+                    clear_storage = true;
+                    return Step::row;
+                }
+                if (taken == Line_row_taken::passed_over) continue;
+            }
+            if (take_plain_values()) continue;
+        }
+        std::string_view text;
+        bool quoted = false;
+        const Token token = cif::read_token(line, pos, text, quoted);
+        switch (token) {
+            case Token::none:
+                keep_partial_row();
+                have_line = false;
+                break;
+            case Token::bad_quote:
+                finish(Mmcif_status::damaged);
+                break;
+            case Token::value: {
+                const std::uint8_t target = begin_value(line_number);
+                if (mode == Mode::finished) break;
+                const bool null = !quoted && text.size() == 1 && (text[0] == '?' || text[0] == '.');
+                end_value(target, text.data(), text.size(), 0, false, null);
+                break;
+            }
+            case Token::text_start: {
+                const std::uint8_t target = begin_value(line_number);
+                if (mode == Mode::finished) break;
+                keep_partial_row();
+                in_text = true;
+                text_field = target;
+                text_kept = target != no_target;
+                text_offset = storage.size();
+                if (text_kept) storage.append(line.substr(1));
+                have_line = false;
+                break;
+            }
+            case Token::tag:
+                take_tag(text);
+                break;
+            default:
+                take_keyword(token);
+                break;
+        }
+    }
+}
+
+bool Mmcif_atom_site_parser::Impl::take_plain_values() {
     const char* const b = line.data();
     const std::size_t n = line.size();
     if (n > 64 * mask_words.size()) return take_plain_values_bytewise();
@@ -565,7 +697,7 @@ bool Mmcif_atom_site_parser::take_plain_values() {
     }
 }
 
-Mmcif_atom_site_parser::Plain_value Mmcif_atom_site_parser::take_plain_value(const char* b,
+Mmcif_atom_site_parser::Impl::Plain_value Mmcif_atom_site_parser::Impl::take_plain_value(const char* b,
                                                                              std::size_t i,
                                                                              std::size_t j) {
     if (!cif::is_plain_value(b, i, j)) return Plain_value::not_plain;
@@ -583,7 +715,7 @@ Mmcif_atom_site_parser::Plain_value Mmcif_atom_site_parser::take_plain_value(con
     return Plain_value::taken;
 }
 
-bool Mmcif_atom_site_parser::take_plain_values_bytewise() {
+bool Mmcif_atom_site_parser::Impl::take_plain_values_bytewise() {
     const char* const b = line.data();
     const std::size_t n = line.size();
     std::size_t i = pos;
@@ -618,475 +750,156 @@ inline std::size_t trailing_zeros_or_64(std::uint64_t bits) {
     return bits == 0 ? 64 : static_cast<std::size_t>(__builtin_ctzll(bits));
 }
 
-// The trailing zeros of `bits`, at most 63.
-inline std::size_t ctz_below_63(std::uint64_t bits) {
-    return static_cast<std::size_t>(__builtin_ctzll(bits | std::uint64_t{1} << 63));
-}
+// What reading rows straight from the bytes read ahead needs of the 64
+// bytes at p, all readable: bit k for byte k being a newline; no blank
+// (a newline counts as one); a quote or `#`; `_`.
+struct Block_classes {
+    std::uint64_t newline;
+    std::uint64_t non_blank;
+    std::uint64_t quote_or_hash;
+    std::uint64_t underscore;
+};
 
-// Bits [at, at + 64) of the two words {low, high}, 0 past them (at below
-// 128).
-inline std::uint64_t bits_at(std::uint64_t low, std::uint64_t high, std::size_t at) {
-    return at < 64 ? (low >> at) | ((high << 1) << (63 - at)) : high >> (at - 64);
-}
-
-}  // namespace
-
-namespace {
-
-// The decimal classes of the 32 bytes from b[x] on (x + 32 <= readable,
-// the bytes of b readable), from the byte masks of a 64-byte block that
-// holds them: bit k of `digit`, `point`, `minus` for byte x + k being a
-// digit, '.', '-'.
 template <byte_masks::Masks (*scan)(const char*)>
-__attribute__((always_inline)) inline void decimal_classes_from(const char* b, std::size_t x,
-                                                                std::size_t readable,
-                                                                unsigned& digit, unsigned& point,
-                                                                unsigned& minus) {
-    char padded[64];
-    std::size_t shift;
-    const byte_masks::Masks m = scan(block_holding(b, readable, x, padded, shift));
-    digit = static_cast<unsigned>(m.digit >> shift);
-    point = static_cast<unsigned>(m.point >> shift);
-    minus = static_cast<unsigned>(m.minus >> shift);
-}
-
-// What pass_over_lines needs of 64 bytes at `p`: bit k of `newline`,
-// `non_blank` and `special` for byte k being a newline; no blank (blanks:
-// space, tab, carriage return, newline); a quote, `#` or `_`. Per body of
-// the byte masks; all give the same bits.
-template <byte_masks::Masks (*scan)(const char*)>
-__attribute__((always_inline)) inline void line_classes_64(const char* p, std::uint64_t& newline,
-                                                           std::uint64_t& non_blank,
-                                                           std::uint64_t& special) {
+__attribute__((always_inline)) inline Block_classes block_classes(const char* p) {
     const byte_masks::Masks m = scan(p);
-    newline = m.newline;
-    non_blank = ~(m.blank | m.newline);
-    special = m.special | m.underscore;
+    return {m.newline, ~(m.blank | m.newline), m.special, m.underscore};
 }
-
-// A body of the byte masks as pass_over_lines uses it, for code compiled
-// for every x86-64 processor: the scalar one (only where it is chosen) and
-// the SSE2 one.
-template <byte_masks::Masks (*scan)(const char*), bool second_always>
-struct Scan_with {
-    // Whether the code it runs in has the processor's bit count.
-    static constexpr bool has_bit_count = false;
-    // Whether a line's second 64 bytes are scanned even when it ends in
-    // its first (cheaper than the branch where a scan is a few vector
-    // steps; not where it goes byte by byte).
-    static constexpr bool second_word_always = second_always;
-    static void scan_64(const char* p, std::uint64_t& newline, std::uint64_t& non_blank,
-                        std::uint64_t& special) {
-        line_classes_64<scan>(p, newline, non_blank, special);
-    }
-    static void decimal_classes_32(const char* b, std::size_t x, std::size_t readable,
-                                   unsigned& digit, unsigned& point, unsigned& minus) {
-        decimal_classes_from<scan>(b, x, readable, digit, point, minus);
-    }
-};
-using Scan_bytes = Scan_with<byte_masks::scalar_masks, false>;
-using Scan_16_bytes = Scan_with<byte_masks::sse2_masks, true>;
-
-#if RINGCONF_WIDE_ROW_SCAN
-// The AVX2 body, with the processor's bit count.
-struct Scan_32_bytes {
-    static constexpr bool has_bit_count = true;
-    static constexpr bool second_word_always = true;
-    __attribute__((target("avx2"))) static void scan_64(const char* p, std::uint64_t& newline,
-                                                        std::uint64_t& non_blank,
-                                                        std::uint64_t& special) {
-        line_classes_64<byte_masks::avx2_masks>(p, newline, non_blank, special);
-    }
-    __attribute__((target("avx2"))) static void decimal_classes_32(const char* b, std::size_t x,
-                                                                   std::size_t readable,
-                                                                   unsigned& digit,
-                                                                   unsigned& point,
-                                                                   unsigned& minus) {
-        decimal_classes_from<byte_masks::avx2_masks>(b, x, readable, digit, point, minus);
-    }
-};
-#endif
 
 }  // namespace
 
-template <typename Scan, bool two_words>
-inline Mmcif_atom_site_parser::Line_row_taken Mmcif_atom_site_parser::pass_over_row(
-    const char* b, std::size_t n, std::size_t readable, std::uint64_t non_blank_low,
-    std::uint64_t non_blank_high, std::uint64_t starts_low, std::uint64_t starts_high) {
-    // A line of one word has nothing in the high ones.
-    const std::uint64_t nb_high = two_words ? non_blank_high : 0;
-    const std::uint64_t st_high = two_words ? starts_high : 0;
-    // Bits [at, at + 64) of a line's two words, 0 past them.
-    const auto bits_of = [](std::uint64_t low, std::uint64_t high, std::size_t at) {
-        return two_words ? bits_at(low, high, at) : low >> at;
-    };
-    // The values: how many, and where the k-th starts in a word. With the
-    // processor's bit count, a start among the first few is found by
-    // clearing the bits before it; else by the bytes' running counts.
-    std::uint64_t counts_low = 0, counts_high = 0;
-    std::size_t low_count, high_count;
-    if (Scan::has_bit_count) {
-        low_count = static_cast<std::size_t>(__builtin_popcountll(starts_low));
-        high_count = two_words ? static_cast<std::size_t>(__builtin_popcountll(st_high)) : 0;
-    } else {
-        counts_low = byte_prefix_counts(starts_low);
-        counts_high = two_words ? byte_prefix_counts(st_high) : 0;
-        low_count = static_cast<std::size_t>(counts_low >> 56);
-        high_count = static_cast<std::size_t>(counts_high >> 56);
-    }
-    if (low_count + high_count != column_count) return Line_row_taken::no;
-    const auto select = [](std::uint64_t bits, std::uint64_t counts, std::size_t k) {
-        if (!Scan::has_bit_count) return select_in_word(bits, counts, k);
-        if (k < 16) {
-            for (; k >= 4; k -= 4) {
-                bits &= bits - 1;
-                bits &= bits - 1;
-                bits &= bits - 1;
-                bits &= bits - 1;
-            }
-            for (; k > 0; --k) bits &= bits - 1;
-            return static_cast<std::size_t>(__builtin_ctzll(bits));
-        }
-        return select_in_word(bits, byte_prefix_counts(bits), k);
-    };
-    const auto start_of = [&](std::size_t column) {
-        if (!two_words || column < low_count) return select(starts_low, counts_low, column);
-        return 64 + select(st_high, counts_high, column - low_count);
-    };
-    // The size of the value at `at`; one of 63 bytes or more is left to
-    // take_line_row (`too_long`).
-    bool too_long = false;
-    const auto size_at = [&](std::size_t at) {
-        const std::size_t size = ctz_below_63(~bits_of(non_blank_low, nb_high, at));
-        too_long = too_long || size == 63;
-        return size;
-    };
-    // A field's text, as Line_row::text gives it.
-    const auto text_of = [&](std::size_t f) {
-        if (field_column[f] == no_column) return std::string_view();
-        const std::size_t at = start_of(field_column[f]);
-        const std::size_t size = size_at(at);
-        if (size == 1 && (b[at] == '?' || b[at] == '.')) return std::string_view();
-        return std::string_view(b + at, size);
-    };
-
-    const Mmcif_row_interest& interest = *row_interest;
-    if (!interest.wants_no_row()) {
-        const std::string_view name = text_of(name_field(interest));
-        bool wanted;
-        if (!name.empty() && name.size() <= 8 &&
-            static_cast<std::size_t>(name.data() - b) + 8 <= readable) {
-            std::uint64_t word;
-            std::memcpy(&word, name.data(), 8);
-            wanted = interest.wanted_in_word(name, word);
-        } else {
-            wanted = interest.wanted_name_of_row(name);
-        }
-        if (too_long) return Line_row_taken::no;
-        if (wanted) return Line_row_taken::wanted;
-    }
-
-    // The coordinates: three values from x's start on, within 63 bytes.
-    const std::size_t x = start_of(field_column[f_x]);
-    const std::uint64_t value_bits = bits_of(non_blank_low, nb_high, x);
-    const std::uint64_t start_bits = bits_of(starts_low, st_high, x);
-    const std::uint64_t after_x = start_bits & (start_bits - 1);
-    const std::size_t y = ctz_below_63(after_x);
-    const std::size_t z = ctz_below_63(after_x & (after_x - 1));
-    const std::size_t z_size = ctz_below_63(~(value_bits >> z));
-    if (z + z_size >= 63) return Line_row_taken::no;
-    const std::size_t x_size = ctz_below_63(~value_bits);
-    const std::size_t y_size = ctz_below_63(~(value_bits >> y));
-    if (z + z_size <= 32 && x + 32 <= readable) {
-        // The classes of the 32 bytes from x's start on.
-        unsigned digit, point, minus;
-        Scan::decimal_classes_32(b, x, readable, digit, point, minus);
-        if (((x_size - 1) | (y_size - 1) | (z_size - 1)) >= 8) return Line_row_taken::no;
-        const unsigned in_x = (1u << x_size) - 1;
-        const unsigned in_y = ((1u << y_size) - 1) << y;
-        const unsigned in_z = ((1u << z_size) - 1) << z;
-        const unsigned firsts = 1u | 1u << y | 1u << z;
-        const unsigned in_all = in_x | in_y | in_z;
-        const unsigned x_points = point & in_x;
-        const unsigned y_points = point & in_y;
-        const unsigned z_points = point & in_z;
-        // Each byte a digit, a point, or a minus first; a point at most and
-        // a digit at least in each.
-        const bool decimals = ((digit | point | (minus & firsts)) & in_all) == in_all &&
-                              (x_points & (x_points - 1)) == 0 &&
-                              (y_points & (y_points - 1)) == 0 &&
-                              (z_points & (z_points - 1)) == 0 && (digit & in_x) != 0 &&
-                              (digit & in_y) != 0 && (digit & in_z) != 0;
-        if (!decimals) return Line_row_taken::no;
-    } else {
-        const auto word_at = [&](std::size_t at) {
-            if (at + 8 > readable) return load_word(b, n, at);
-            std::uint64_t t;
-            std::memcpy(&t, b + at, 8);
-            return t;
-        };
-        // The same shape, told by reading each value from its word.
-        const auto short_decimal_at = [&](std::size_t at, std::size_t size) {
-            const std::uint64_t t = word_at(at);
-            const bool negative = (t & 0xff) == '-';
-            double ignored;
-            return size - 1 < 8 &&
-                   cif_number::read_short_decimal_word(t >> (8 * negative), size - negative,
-                                                       negative, ignored);
-        };
-        if (!short_decimal_at(x, x_size) || !short_decimal_at(x + y, y_size) ||
-            !short_decimal_at(x + z, z_size)) {
-            return Line_row_taken::no;
-        }
-    }
-
-    const bool has_group = field_column[f_group] != no_column;
-    const bool is_record =
-        is_coordinate_record(has_group, has_group ? text_of(f_group) : std::string_view());
-    int model = 1;
-    if (field_column[f_model_number] != no_column) {
-        // Most often the last column: the last value start.
-        const std::size_t at =
-            std::size_t{field_column[f_model_number]} + 1 == column_count
-                ? (two_words && st_high != 0
-                       ? 127 - static_cast<std::size_t>(__builtin_clzll(st_high))
-                       : 63 - static_cast<std::size_t>(__builtin_clzll(starts_low)))
-                : start_of(field_column[f_model_number]);
-        const std::size_t size = size_at(at);
-        const unsigned digit = static_cast<unsigned>(b[at] - '0');
-        if (size == 1 && digit < 10) {
-            model = static_cast<int>(digit);
-        } else {
-            const std::string_view text =
-                size == 1 && (b[at] == '?' || b[at] == '.') ? std::string_view()
-                                                            : std::string_view(b + at, size);
-            if (!cif_number::read_integer(text, model)) model = 1;
-        }
-    }
-    if (too_long) return Line_row_taken::no;
-    note_model(is_record, model);
-    return Line_row_taken::passed_over;
-}
-
-Mmcif_atom_site_parser::Line_row_taken Mmcif_atom_site_parser::pass_over_quickly() {
-    const char* const b = line.data();
-    const std::size_t n = line.size();
-    if (n < 16 || n > 128 || b[0] == ';') return Line_row_taken::no;
-
-    // The non-blank bits of the line's bytes, in two words, and whether a
-    // quote, `#` or `_` stands anywhere.
-    const bool portable = portable_scan();
-    std::uint64_t non_blank[2] = {0, 0};
-    bool special = false;
-    for (std::size_t w = 0; 64 * w < n; ++w) {
-        const byte_masks::Masks m = line_word_masks(b, n, w, portable);
-        non_blank[w] = non_blank_word(m, n, w);
-        special = special || (m.special | m.underscore) != 0;
-    }
-    if (special) return Line_row_taken::no;
-
-    const std::uint64_t starts[2] = {non_blank[0] & ~(non_blank[0] << 1),
-                                     non_blank[1] & ~((non_blank[1] << 1) | (non_blank[0] >> 63))};
-    const Line_row_taken taken =
-        portable ? (non_blank[1] == 0
-                        ? pass_over_row<Scan_bytes, false>(b, n, n, non_blank[0], 0, starts[0], 0)
-                        : pass_over_row<Scan_bytes, true>(b, n, n, non_blank[0], non_blank[1],
-                                                          starts[0], starts[1]))
-                 : (non_blank[1] == 0
-                        ? pass_over_row<Scan_16_bytes, false>(b, n, n, non_blank[0], 0, starts[0], 0)
-                        : pass_over_row<Scan_16_bytes, true>(b, n, n, non_blank[0], non_blank[1],
-                                                             starts[0], starts[1]));
-    if (taken != Line_row_taken::passed_over) return Line_row_taken::no;
-    pos = n;
-    have_line = false;
-    return Line_row_taken::passed_over;
-}
-
-template <typename Scan>
-inline Mmcif_atom_site_parser::Passed_lines Mmcif_atom_site_parser::pass_over_lines_with(
-    std::string_view bytes) {
-    Passed_lines passed{0, 0, false};
+template <byte_masks::Masks (*scan)(const char*), bool bit_instructions>
+inline Mmcif_atom_site_parser::Impl::Row_lines Mmcif_atom_site_parser::Impl::read_row_lines_with(
+    std::string_view bytes, Mmcif_atom& atom) {
+    Row_lines passed{0, 0, Row_lines::Stop::bytes_used};
     const char* p = bytes.data();
     const char* const bytes_end = p + bytes.size();
     for (;;) {
-        // The line at p, from its first 128 bytes (with 8 more to read
-        // past its end): a line whose bytes would run past the bytes given
-        // waits for more. One of 128 bytes or more is left to the line by
-        // line reading, as is one that does not start a row.
-        const std::size_t left = static_cast<std::size_t>(bytes_end - p);
-        if (left < 128 + 8) return passed;
-        // Both words (see second_word_always): whether a line ends in the
-        // first or the second differs from row to row, which a branch would
-        // guess wrong.
-        std::uint64_t newline[2], non_blank[2], special[2];
-        Scan::scan_64(p, newline[0], non_blank[0], special[0]);
-        if (Scan::second_word_always || newline[0] == 0) {
-            Scan::scan_64(p + 64, newline[1], non_blank[1], special[1]);
-        } else {
-            newline[1] = non_blank[1] = special[1] = 0;
-        }
-        if ((newline[0] | newline[1]) == 0) {
-            passed.stopped = true;
+        // The line at p, from its first 128 bytes: a line whose bytes
+        // would run past the bytes given waits for more. One of 128 bytes
+        // or more is left to the line by line reading, as is one that the
+        // row-line reading turns down.
+        if (static_cast<std::size_t>(bytes_end - p) < 128) return passed;
+        // Both blocks: whether a line ends in the first or the second
+        // differs from row to row, which a branch would guess wrong.
+        const Block_classes first = block_classes<scan>(p);
+        const Block_classes second = block_classes<scan>(p + 64);
+        if ((first.newline | second.newline) == 0) {
+            passed.stop = Row_lines::Stop::line_refused;
             return passed;
         }
-        const std::size_t in_first = trailing_zeros_or_64(newline[0]);
-        const std::size_t length =
-            in_first + (newline[0] == 0 ? trailing_zeros_or_64(newline[1]) : 0);
-        const std::uint64_t all = ~std::uint64_t{0};
-        const std::uint64_t keep[2] = {length >= 64 ? all : (std::uint64_t{1} << length) - 1,
-                                       length >= 64 ? (std::uint64_t{1} << (length - 64)) - 1 : 0};
-        non_blank[0] &= keep[0];
-        non_blank[1] &= keep[1];
-        special[0] &= keep[0];
-        special[1] &= keep[1];
+        const std::size_t length = first.newline != 0 ? trailing_zeros_or_64(first.newline)
+                                                      : 64 + trailing_zeros_or_64(second.newline);
         // As give_line drops a carriage return at the end (a blank).
         const std::size_t n = length > 0 && p[length - 1] == '\r' ? length - 1 : length;
-        // A line turned down here is turned down by pass_over_line too.
-        if (n < 16 || p[0] == ';' || (special[0] | special[1]) != 0) {
-            quick_refused_line = line_number + 1;
-            passed.stopped = true;
+        if (n == 0 || p[0] == ';') {
+            passed.stop = Row_lines::Stop::line_refused;
             return passed;
         }
-        const std::uint64_t starts[2] = {
-            non_blank[0] & ~(non_blank[0] << 1),
-            non_blank[1] & ~((non_blank[1] << 1) | (non_blank[0] >> 63))};
+        const std::uint64_t all = ~std::uint64_t{0};
+        const std::uint64_t keep[2] = {n >= 64 ? all : (std::uint64_t{1} << n) - 1,
+                                       n >= 64 ? (std::uint64_t{1} << (n - 64)) - 1 : 0};
+        Line_scan scan_of_line;
+        scan_of_line.non_blank[0] = first.non_blank & keep[0];
+        scan_of_line.non_blank[1] = second.non_blank & keep[1];
+        scan_of_line.quote_or_hash[0] = first.quote_or_hash & keep[0];
+        scan_of_line.quote_or_hash[1] = second.quote_or_hash & keep[1];
+        scan_of_line.underscore = ((first.underscore & keep[0]) | (second.underscore & keep[1])) != 0;
         const Line_row_taken taken =
-            pass_over_row<Scan, true>(p, n, left, non_blank[0], non_blank[1], starts[0], starts[1]);
-        if (taken == Line_row_taken::wanted) {
-            // Handed out as take_line_row would (pass_over_row has counted
-            // one value per column).
-            std::array<std::uint16_t, field_count> field_starts;
-            find_field_starts(starts, 2, field_starts.data());
-            const Line_row row{p, n, non_blank, 2, field_column.data(), field_starts.data()};
-            ++line_number;
-            fill_atom(waiting_row, row, loop_has[f_group], line_number, occupancy_and_b);
-            line_row_waiting = true;
-            ++passed.lines;
-            passed.bytes += length + 1;
-            passed.stopped = true;
-            return passed;
-        }
-        if (taken != Line_row_taken::passed_over) {
-            quick_refused_line = line_number + 1;
-            passed.stopped = true;
+            classify_row_line<bit_instructions>(p, n, static_cast<std::size_t>(bytes_end - p),
+                                                scan_of_line, line_number + 1, atom);
+        if (taken == Line_row_taken::no) {
+            passed.stop = Row_lines::Stop::line_refused;
             return passed;
         }
         ++line_number;
         ++passed.lines;
         passed.bytes += length + 1;
         p += length + 1;
+        if (taken == Line_row_taken::row) {
+            note_model(atom.is_record(), atom.model_number);
+            passed.stop = Row_lines::Stop::row;
+            return passed;
+        }
     }
-}
-
-Mmcif_atom_site_parser::Passed_lines Mmcif_atom_site_parser::pass_over_lines_portably(
-    std::string_view bytes) {
-    if (byte_masks::chosen_body() == byte_masks::Body::scalar) {
-        return pass_over_lines_with<Scan_bytes>(bytes);
-    }
-    return pass_over_lines_with<Scan_16_bytes>(bytes);
 }
 
 #if RINGCONF_WIDE_ROW_SCAN
-__attribute__((target("avx2,popcnt,bmi,bmi2"), flatten)) Mmcif_atom_site_parser::Passed_lines
-Mmcif_atom_site_parser::pass_over_lines_widely(std::string_view bytes) {
-    return pass_over_lines_with<Scan_32_bytes>(bytes);
+__attribute__((target("avx2,popcnt,bmi,bmi2"), flatten)) Mmcif_atom_site_parser::Impl::Row_lines
+Mmcif_atom_site_parser::Impl::read_row_lines_widely(std::string_view bytes, Mmcif_atom& atom) {
+    return read_row_lines_with<byte_masks::avx2_masks, true>(bytes, atom);
 }
 #endif
 
-Mmcif_atom_site_parser::Passed_lines Mmcif_atom_site_parser::pass_over_lines(
-    std::string_view bytes) {
-    if (!quick_lines()) return Passed_lines{0, 0, true};
+Mmcif_atom_site_parser::Impl::Row_lines Mmcif_atom_site_parser::Impl::read_row_lines(
+    std::string_view bytes, Mmcif_atom& atom) {
+    if (!between_rows()) return Row_lines{0, 0, Row_lines::Stop::not_between_rows};
 #if RINGCONF_WIDE_ROW_SCAN
-    if (wide_scan) return pass_over_lines_widely(bytes);
+    if (wide_scan) return read_row_lines_widely(bytes, atom);
 #endif
-    return pass_over_lines_portably(bytes);
+    if (portable_scan()) return read_row_lines_with<byte_masks::scalar_masks, false>(bytes, atom);
+    return read_row_lines_with<byte_masks::sse2_masks, false>(bytes, atom);
 }
 
-Mmcif_atom_site_parser::Line_row_taken Mmcif_atom_site_parser::take_line_row(Mmcif_atom& atom) {
-    if (row_interest != nullptr && quick_layout && quick_refused_line != line_number &&
-        pass_over_quickly() == Line_row_taken::passed_over) {
-        return Line_row_taken::passed_over;
-    }
+Mmcif_atom_site_parser::Impl::Line_row_taken Mmcif_atom_site_parser::Impl::take_line_row(Mmcif_atom& atom) {
     const char* const b = line.data();
     const std::size_t n = line.size();
-    const std::size_t columns = column_field.size();
-    if (n == 0 || n > 64 * max_line_words || b[0] == ';' || columns > 32 * max_line_words) {
-        return Line_row_taken::no;
-    }
+    if (n == 0 || n > 64 * max_line_words || b[0] == ';') return Line_row_taken::no;
     Line_scan scan;
     scan_line(b, n, scan);
-    if (scan.underscore) return Line_row_taken::no;
+    const Line_row_taken taken = classify_row_line<false>(b, n, n, scan, line_number, atom);
+    if (taken != Line_row_taken::no) {
+        pos = n;
+        have_line = false;
+    }
+    return taken;
+}
+
+template <bool bit_instructions>
+Mmcif_atom_site_parser::Impl::Line_row_taken Mmcif_atom_site_parser::Impl::classify_row_line(
+    const char* b, std::size_t n, std::size_t readable, const Line_scan& scan, std::uint64_t number,
+    Mmcif_atom& atom) {
+    if (scan.underscore || column_count > 32 * max_line_words) return Line_row_taken::no;
     const std::size_t word_count = (n + 63) / 64;
     std::uint64_t starts[max_line_words];
-    bool same_starts = word_count == row_start_words;
     for (std::size_t w = 0; w < word_count; ++w) {
         const std::uint64_t nb = scan.non_blank[w];
         const std::uint64_t before = (nb << 1) | (w > 0 ? scan.non_blank[w - 1] >> 63 : 0);
         starts[w] = nb & ~before;
         if ((starts[w] & scan.quote_or_hash[w]) != 0) return Line_row_taken::no;
-        same_starts = same_starts && starts[w] == row_starts[w];
     }
-    if (!same_starts) {
-        if (!find_field_starts(starts, word_count, field_start.data())) return Line_row_taken::no;
-        for (std::size_t w = 0; w < word_count; ++w) row_starts[w] = starts[w];
-        row_start_words = word_count;
-    }
+    const Value_starts<bit_instructions> values(starts, word_count);
+    if (values.count() != column_count) return Line_row_taken::no;
 
-    static_assert(Line_row::no_column == no_column, "one mark for a field without column");
-    const Line_row row{b, n, scan.non_blank, word_count, field_column.data(), field_start.data()};
-    if (row_interest != nullptr && passes_over(row)) {
-        pos = n;
-        have_line = false;
-        return Line_row_taken::passed_over;
-    }
-    fill_atom(atom, row, loop_has[f_group], line_number, occupancy_and_b);
-    row_line = line_number;
-    pos = n;
-    have_line = false;
+    using Row = Line_row<Value_starts<bit_instructions>>;
+    static_assert(Row::no_column == no_column, "one mark for a field without column");
+    const Row row{b, n, readable, &scan, word_count, field_column.data(), &values};
+    if (row_interest != nullptr && passes_over(row)) return Line_row_taken::passed_over;
+    fill_atom(atom, row, loop_has[f_group], number, occupancy_and_b);
+    row_line = number;
     return Line_row_taken::row;
 }
 
-bool Mmcif_atom_site_parser::find_field_starts(const std::uint64_t* starts, std::size_t word_count,
-                                               std::uint16_t* field_starts) const {
-    // The first byte of each value, in order: at most one value in two
-    // bytes.
-    std::uint16_t first[32 * max_line_words];
-    std::size_t values = 0;
-    for (std::size_t w = 0; w < word_count; ++w) {
-        const std::size_t base = w * 64;
-        for (std::uint64_t bits = starts[w]; bits != 0; bits &= bits - 1) {
-            first[values++] =
-                static_cast<std::uint16_t>(base + static_cast<std::size_t>(__builtin_ctzll(bits)));
-        }
-    }
-    if (values != column_count) return false;
-    for (std::size_t f = 0; f < field_count; ++f) {
-        field_starts[f] = field_column[f] == no_column ? 0 : first[field_column[f]];
-    }
-    return true;
-}
-
 template <typename Row>
-bool Mmcif_atom_site_parser::passes_over(const Row& row) {
+bool Mmcif_atom_site_parser::Impl::passes_over(const Row& row) {
     const Mmcif_row_interest& interest = *row_interest;
     if (!interest.wants_no_row()) {
-        if (interest.wanted_name_of_row(row.text(name_field(interest)))) return false;
+        if (row.wanted_by(interest, name_field(interest))) return false;
     }
     // A row whose coordinates do not read is handed out: its reader says so.
-    double ignored;
-    if (!row.decimal(f_x, ignored) || !row.decimal(f_y, ignored) ||
-        !row.decimal(f_z, ignored)) {
-        return false;
-    }
-    const bool is_record = is_coordinate_record(
-        loop_has[f_group], loop_has[f_group] ? row.text(f_group) : std::string_view());
+    if (!row.is_decimal(f_x) || !row.is_decimal(f_y) || !row.is_decimal(f_z)) return false;
     int model = 1;
     if (!row.integer(f_model_number, model)) model = 1;
+    // The note of models changes only for a model number other than the
+    // first one's, so the group is looked at only then.
+    if (several_models || (have_first_model && model == first_model)) return true;
+    const bool is_record = is_coordinate_record(
+        loop_has[f_group], loop_has[f_group] ? row.text(f_group) : std::string_view());
     note_model(is_record, model);
     return true;
 }
 
-void Mmcif_atom_site_parser::take_text_line() {
+void Mmcif_atom_site_parser::Impl::take_text_line() {
     if (cif::closes_text_field(line)) {
         in_text = false;
         pos = 1;
@@ -1101,7 +914,7 @@ void Mmcif_atom_site_parser::take_text_line() {
     have_line = false;
 }
 
-void Mmcif_atom_site_parser::end_input() {
+void Mmcif_atom_site_parser::Impl::end_input() {
     if (in_text || expect_atom_site_value || (mode == Mode::atom_rows && column != 0) ||
         source_damaged) {
         finish(Mmcif_status::damaged);
@@ -1115,7 +928,7 @@ void Mmcif_atom_site_parser::end_input() {
     }
 }
 
-std::uint8_t Mmcif_atom_site_parser::begin_value(std::uint64_t first_line) {
+std::uint8_t Mmcif_atom_site_parser::Impl::begin_value(std::uint64_t first_line) {
     switch (mode) {
         case Mode::before_block:
             // The first significant token opens no data block.
@@ -1150,7 +963,7 @@ std::uint8_t Mmcif_atom_site_parser::begin_value(std::uint64_t first_line) {
     return column_field[column];
 }
 
-void Mmcif_atom_site_parser::end_value(std::uint8_t target, const char* data, std::size_t size,
+void Mmcif_atom_site_parser::Impl::end_value(std::uint8_t target, const char* data, std::size_t size,
                                        std::size_t offset, bool stored, bool null) {
     if (mode == Mode::atom_rows) {
         if (target != no_target) slots[target] = Slot{data, size, offset, stored, null};
@@ -1171,7 +984,7 @@ void Mmcif_atom_site_parser::end_value(std::uint8_t target, const char* data, st
     pair_has[index] = true;
 }
 
-void Mmcif_atom_site_parser::take_tag(std::string_view tag) {
+void Mmcif_atom_site_parser::Impl::take_tag(std::string_view tag) {
     switch (mode) {
         case Mode::before_block:
             finish(Mmcif_status::damaged);
@@ -1212,7 +1025,7 @@ void Mmcif_atom_site_parser::take_tag(std::string_view tag) {
     }
 }
 
-void Mmcif_atom_site_parser::take_keyword(Token token) {
+void Mmcif_atom_site_parser::Impl::take_keyword(Token token) {
     switch (mode) {
         case Mode::before_block:
             if (token == Token::data) {
@@ -1256,7 +1069,7 @@ void Mmcif_atom_site_parser::take_keyword(Token token) {
     }
 }
 
-void Mmcif_atom_site_parser::start_rows() {
+void Mmcif_atom_site_parser::Impl::start_rows() {
     // Per field, the preferred one of the columns the loop has; any other
     // column for that field is not read.
     std::array<std::uint8_t, field_count> best;
@@ -1279,12 +1092,8 @@ void Mmcif_atom_site_parser::start_rows() {
     for (std::size_t c = 0; c < column_field.size() && c < no_column; ++c) {
         if (column_field[c] != no_target) field_column[column_field[c]] = static_cast<std::uint16_t>(c);
     }
-    row_start_words = 0;
     pairs_seen = false;
     column_count = column_field.size();
-    quick_layout = loop_has[f_x] && loop_has[f_y] && loop_has[f_z] &&
-                   field_column[f_y] == field_column[f_x] + 1 &&
-                   field_column[f_z] == field_column[f_x] + 2 && column_field.size() <= 64;
     if (!loop_has[f_x] || !loop_has[f_y] || !loop_has[f_z]) {
         finish(Mmcif_status::no_coordinates);
         return;
@@ -1293,7 +1102,7 @@ void Mmcif_atom_site_parser::start_rows() {
     column = 0;
 }
 
-void Mmcif_atom_site_parser::end_block() {
+void Mmcif_atom_site_parser::Impl::end_block() {
     if (!pairs_seen) {
         finish(Mmcif_status::no_coordinates);
         return;
@@ -1306,7 +1115,7 @@ void Mmcif_atom_site_parser::end_block() {
     finish(Mmcif_status::end);
 }
 
-void Mmcif_atom_site_parser::keep_partial_row() {
+void Mmcif_atom_site_parser::Impl::keep_partial_row() {
     if (mode != Mode::atom_rows || column == 0) return;
     for (std::size_t c = 0; c < column; ++c) {
         const std::uint8_t f = column_field[c];
@@ -1318,7 +1127,7 @@ void Mmcif_atom_site_parser::keep_partial_row() {
     }
 }
 
-void Mmcif_atom_site_parser::fill(Mmcif_atom& atom, const Slot* values, const bool* present,
+void Mmcif_atom_site_parser::Impl::fill(Mmcif_atom& atom, const Slot* values, const bool* present,
                                   std::uint64_t first_line) const {
     std::array<std::string_view, field_count> texts;
     for (std::size_t f = 0; f < field_count; ++f) {
@@ -1330,3 +1139,29 @@ void Mmcif_atom_site_parser::fill(Mmcif_atom& atom, const Slot* values, const bo
     }
     fill_atom(atom, Text_row{texts.data()}, present[f_group], first_line, occupancy_and_b);
 }
+
+// The interface, over the state above.
+
+Mmcif_atom_site_parser::Mmcif_atom_site_parser(bool line_rows, bool wide_scan)
+    : impl(std::make_unique<Impl>(line_rows, wide_scan)) {}
+Mmcif_atom_site_parser::~Mmcif_atom_site_parser() = default;
+void Mmcif_atom_site_parser::read_occupancy_and_b_factor(bool read) {
+    impl->read_occupancy_and_b_factor(read);
+}
+void Mmcif_atom_site_parser::set_row_interest(const Mmcif_row_interest* interest) {
+    impl->set_row_interest(interest);
+}
+bool Mmcif_atom_site_parser::models_differ() const { return impl->models_differ(); }
+void Mmcif_atom_site_parser::reset() { impl->reset(); }
+void Mmcif_atom_site_parser::reset_inside_block() { impl->reset_inside_block(); }
+Mmcif_atom_site_parser::Step Mmcif_atom_site_parser::next(Mmcif_atom& atom) {
+    return impl->next(atom);
+}
+void Mmcif_atom_site_parser::give_line(std::string_view line) { impl->give_line(line); }
+void Mmcif_atom_site_parser::give_end(bool source_damaged) { impl->give_end(source_damaged); }
+Mmcif_atom_site_parser::Row_lines Mmcif_atom_site_parser::read_row_lines(
+    std::string_view bytes, Mmcif_atom& atom) {
+    return impl->read_row_lines(bytes, atom);
+}
+Mmcif_status Mmcif_atom_site_parser::status() const { return impl->status(); }
+std::uint64_t Mmcif_atom_site_parser::stop_line() const { return impl->stop_line(); }

@@ -560,6 +560,49 @@ TEST(Ring_detection, MacrocycleGivesNoSmallRing) {
 // Both sizes in one call: the rings of the two calls of one size, in the
 // order of their common positions, the five-ring first where they agree;
 // the large-residue path (the grid) too.
+// Lone rings (a core of separate cycles, read off without a search): a
+// hexagon and a pentagon apart, with a tail atom on the hexagon, in many
+// file orders, with one or both sizes asked: each ring once, numbered from
+// its lowest index towards its lower neighbour; a cycle of another size
+// gives nothing.
+TEST(Ring_detection, LoneRingsInEveryFileOrder) {
+    std::vector<Point_3D> skeleton;
+    for (int k = 0; k < 6; ++k)
+        skeleton.emplace_back(1.39 * std::cos(M_PI * k / 3), 1.39 * std::sin(M_PI * k / 3), 0.0);
+    const double r5 = 1.5 / (2.0 * std::sin(M_PI / 5.0));
+    for (int k = 0; k < 5; ++k)
+        skeleton.emplace_back(10.0 + r5 * std::cos(2 * M_PI * k / 5), r5 * std::sin(2 * M_PI * k / 5),
+                              0.0);
+    skeleton.emplace_back(2.9, 0.0, 0.0);  // bonded to atom 0 only
+    const std::size_t n = skeleton.size();
+    Ring_finder finder;
+    for (std::uint32_t shift = 0; shift < 4 * n; ++shift) {
+        // A different scramble of the file order each round.
+        std::vector<std::uint32_t> order(n);
+        for (std::uint32_t i = 0; i < n; ++i) order[i] = static_cast<std::uint32_t>((i * 5 + shift) % n);
+        if (shift >= n) std::reverse(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(shift % n));
+        std::vector<Point_3D> placed(n);
+        for (std::size_t i = 0; i < n; ++i) placed[order[i]] = skeleton[i];
+        const auto atoms = carbons(placed);
+        std::set<std::uint32_t> hexagon, pentagon;
+        for (std::uint32_t i = 0; i < 6; ++i) hexagon.insert(order[i]);
+        for (std::uint32_t i = 6; i < 11; ++i) pentagon.insert(order[i]);
+        for (const unsigned sizes : {ring_size_bit(6), ring_size_bit(5) | ring_size_bit(6),
+                                     ring_size_bit(4)}) {
+            std::vector<Detected_ring> rings;
+            ASSERT_TRUE(finder.find_sizes(atoms.data(), atoms.size(), sizes, rings));
+            std::set<std::set<std::uint32_t>> found, expected;
+            for (const Detected_ring& ring : rings)
+                found.insert(std::set<std::uint32_t>(ring.atoms.begin(), ring.atoms.begin() + ring.size));
+            if (sizes & ring_size_bit(6)) expected.insert(hexagon);
+            if (sizes & ring_size_bit(5)) expected.insert(pentagon);
+            EXPECT_EQ(found, expected) << shift << " " << sizes;
+            EXPECT_EQ(rings.size(), expected.size()) << shift << " " << sizes;
+            expect_well_formed(atoms, rings);
+        }
+    }
+}
+
 TEST(Ring_detection, SeveralSizesInOneSearch) {
     const unsigned both = ring_size_bit(5) | ring_size_bit(6);
     const auto merged = [](const std::vector<Detection_atom>& atoms) {

@@ -190,4 +190,83 @@ TEST_F(FileAnalysis, EachFileStartsAfresh) {
     EXPECT_EQ(outcome.diagnostics, Diagnostics{});
 }
 
+// Detection keeps the memory of earlier files' residues: a file's outcome is
+// the one a fresh analyser gives, whatever came before (a ring whose name is
+// given twice, an atom of unknown element, a second model, a lettered ring).
+TEST_F(FileAnalysis, DetectionGivesEachFileTheOutcomeOfAFreshAnalyser) {
+    Analysis_settings settings = settings_of(Ring_type::benzene);
+    settings.detect = true;
+    const auto summary = [](const File_outcome& outcome) {
+        std::string text = std::to_string(static_cast<int>(outcome.status));
+        for (const Ring_result& ring : outcome.rings) {
+            text += " | " + ring.residue.residue_name + " " + ring.residue.chain + " " +
+                    std::to_string(ring.residue.residue_number) + " " +
+                    std::string(ring.residue.alt_location.view()) + " " +
+                    std::to_string(static_cast<int>(ring.status)) + " " + ring.atom_names;
+        }
+        for (const Diagnostic& d : outcome.diagnostics)
+            text += " / " + std::to_string(static_cast<int>(d.kind)) + " " +
+                    std::to_string(d.number) + " " + d.text;
+        return text;
+    };
+    // The ring as residue LIG, which the name list does not hold: searched.
+    std::string searched, lettered;
+    for (int k = 1; k <= 6; ++k) {
+        searched += record(k, nullptr, "LIG") + "\n";
+        lettered += record(k, nullptr, "LIG").replace(16, 1, "A") + "\n";
+    }
+    const std::vector<std::string> contents = {
+        searched + record(1, nullptr, "LIG") + "\n" + ring_records() + record(1) + "\n",
+        record(1, "X1", "UNK").replace(76, 2, "  ") + "\n" + searched,
+        "MODEL        1\n" + searched + "ENDMDL\nMODEL        2\n" + ring_records() +
+            "ENDMDL\n",
+        lettered,
+        searched,
+        record(1, "C1", "HOH") + "\n",
+    };
+    File_analyser reused({settings, &names});
+    for (std::size_t round = 0; round < 2; ++round) {
+        for (std::size_t k = 0; k < contents.size(); ++k) {
+            const std::string path = dir.write("file" + std::to_string(k) + ".pdb", contents[k]);
+            File_analyser fresh({settings, &names});
+            const std::string expected = summary(fresh.analyse(path));
+            EXPECT_EQ(summary(reused.analyse(path)), expected) << k;
+        }
+    }
+}
+
+// Detection among many residue names (each looked up in the name list
+// once): the listed BEN is assembled from its names wherever it stands,
+// its names written in the columns with blanks or tabs anywhere, and every
+// other name is searched.
+TEST_F(FileAnalysis, DetectionTellsListedResiduesAmongManyResidueNames) {
+    Analysis_settings settings = settings_of(Ring_type::benzene);
+    settings.detect = true;
+    const char* const listed_names[] = {"C1  ", "\tC2 ", " C3\t", "C4 \v", "  C5", " C6 "};
+    std::string listed;
+    for (int k = 1; k <= 6; ++k) listed += record(k).replace(12, 4, listed_names[k - 1]) + "\n";
+    std::string content = listed;
+    std::vector<std::string> expected = {"BEN"};
+    for (int r = 0; r < 80; ++r) {
+        char name[4];
+        std::snprintf(name, sizeof name, "L%02d", r);
+        for (int k = 1; k <= 6; ++k) content += record(k, nullptr, name) + "\n";
+        expected.push_back(name);
+    }
+    // Another BEN (chain B), after all the other names.
+    for (int k = 1; k <= 6; ++k)
+        content += record(k).replace(21, 1, "B").replace(12, 4, listed_names[k - 1]) + "\n";
+    expected.push_back("BEN");
+
+    File_analyser analyser({settings, &names});
+    const File_outcome outcome = analyser.analyse(dir.write("many.pdb", content));
+    ASSERT_EQ(outcome.rings.size(), expected.size());
+    for (std::size_t k = 0; k < expected.size(); ++k) {
+        const Ring_result& ring = outcome.rings[k];
+        EXPECT_EQ(ring.residue.residue_name, expected[k]) << k;
+        EXPECT_EQ(ring.status, Ring_status::ok) << k;
+        EXPECT_EQ(ring.atom_names, "C1 C2 C3 C4 C5 C6") << k;
+    }
+}
+
 }  // namespace

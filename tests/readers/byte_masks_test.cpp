@@ -99,6 +99,29 @@ TEST(Byte_masks, every_body_gives_the_scalar_bits) {
     }
 }
 
+TEST(Byte_masks, both_selects_find_each_set_bit) {
+    const bool bmi2 = byte_masks::runs_here(Body::avx2) && __builtin_cpu_supports("bmi2");
+    std::mt19937_64 random(64);
+    for (int round = 0; round < 20000; ++round) {
+        // Sparse, dense and edge words.
+        std::uint64_t x = random();
+        if (round % 3 == 1) x &= random() & random();
+        if (round % 3 == 2) x |= random() | random();
+        if (round < 64) x = std::uint64_t{1} << round;
+        const std::uint64_t counts = byte_masks::byte_prefix_counts(x);
+        ASSERT_EQ(counts >> 56, static_cast<std::uint64_t>(__builtin_popcountll(x)));
+        unsigned k = 0;
+        for (unsigned bit = 0; bit < 64; ++bit) {
+            if (((x >> bit) & 1) == 0) continue;
+            ASSERT_EQ(byte_masks::scalar_select_bit(x, counts, k), bit) << x << " k " << k;
+            if (bmi2) {
+                ASSERT_EQ(byte_masks::bmi2_select_bit(x, k), bit) << x << " k " << k;
+            }
+            ++k;
+        }
+    }
+}
+
 TEST(Byte_masks, newline_search_finds_the_first) {
     std::string text(300, 'a');
     for (std::size_t at : {0u, 15u, 16u, 63u, 64u, 100u, 299u}) {

@@ -1,7 +1,9 @@
 #include "readers/cif_number.h"
+#include "readers/mmcif_row_line.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <random>
@@ -10,9 +12,42 @@
 
 namespace {
 
-// read_decimal and read_decimal_in_line (the text at the start, inside and
-// at the end of a line) must agree with the general reading, which has no
-// fast form, on whether the text reads and on every bit of the value.
+// The blank-free values of a line as the row-line reading sees them: the
+// line's non-blank bytes and value starts from the byte masks.
+struct Scanned_line {
+    mmcif_row_line::Line_scan scan{};
+    std::uint64_t starts[mmcif_row_line::max_line_words]{};
+    std::size_t word_count;
+    explicit Scanned_line(const std::string& line) : word_count((line.size() + 63) / 64) {
+        for (std::size_t w = 0; w < word_count; ++w) {
+            char block[64] = {};
+            const std::size_t in_word = std::min<std::size_t>(64, line.size() - 64 * w);
+            std::memcpy(block, line.data() + 64 * w, in_word);
+            const std::uint64_t keep =
+                in_word == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << in_word) - 1;
+            scan.non_blank[w] = ~byte_masks::scalar_masks(block).blank & keep;
+        }
+        for (std::size_t w = 0; w < word_count; ++w) {
+            const std::uint64_t before =
+                (scan.non_blank[w] << 1) | (w > 0 ? scan.non_blank[w - 1] >> 63 : 0);
+            starts[w] = scan.non_blank[w] & ~before;
+        }
+    }
+};
+
+// How many blank-separated values `text` holds.
+std::uint16_t value_count(const std::string& text) {
+    std::uint16_t count = 0;
+    for (std::size_t k = 0; k < text.size(); ++k) {
+        if (text[k] != ' ' && (k == 0 || text[k - 1] == ' ')) ++count;
+    }
+    return count;
+}
+
+// read_decimal, and a row line's decimal and is_decimal (the text at the
+// start, inside and at the end of a line, as a row line's field), must
+// agree with the general reading, which has no fast form, on whether the
+// text reads and on every bit of the value.
 void expect_same_decimal(const std::string& text) {
     double expected = -7.0;
     const bool expected_read = cif_number::read_decimal_text(text, expected);
@@ -21,16 +56,48 @@ void expect_same_decimal(const std::string& text) {
     EXPECT_EQ(cif_number::read_decimal(text, value), expected_read) << text;
     EXPECT_EQ(std::memcmp(&value, &expected, sizeof value), 0) << text;
 
+    // A row line's field is a value without blanks.
+    if (text.empty() || text.find(' ') != std::string::npos) return;
     for (const char* before : {"", "ATOM ", "ATOM 1 N N . MET A 1 "}) {
         for (const char* after : {"", " 1.00", " 1.00 20.00 ? 1 MET A N 1"}) {
             const std::string line = std::string(before) + text + after;
-            const std::string_view in_line(line.data() + std::strlen(before), text.size());
+            const Scanned_line scanned(line);
+            const mmcif_row_line::Value_starts<false> starts(scanned.starts, scanned.word_count);
+            const std::uint16_t field_column[1] = {value_count(before)};
+            const mmcif_row_line::Line_row<mmcif_row_line::Value_starts<false>> row{
+                line.data(),        line.size(), line.size(), &scanned.scan,
+                scanned.word_count, field_column, &starts};
+            ASSERT_EQ(row.value(0), text) << '"' << line << '"';
             double line_value = -7.0;
-            EXPECT_EQ(cif_number::read_decimal_in_line(line.data(), line.data() + line.size(),
-                                                       in_line, line_value),
-                      expected_read)
+            EXPECT_EQ(row.decimal(0, line_value), expected_read && !row.text(0).empty())
                 << '"' << line << '"';
-            EXPECT_EQ(std::memcmp(&line_value, &expected, sizeof value), 0) << line;
+            if (!row.text(0).empty()) {
+                EXPECT_EQ(std::memcmp(&line_value, &expected, sizeof value), 0) << line;
+            }
+            EXPECT_EQ(row.is_decimal(0), expected_read) << '"' << line << '"';
+        }
+    }
+}
+
+// Each byte value at each place of a word, among other bytes, is a digit
+// or a point exactly when it is one: no carry crosses a byte.
+TEST(Cif_number, WordClassesTellEachByte) {
+    std::mt19937_64 random(8);
+    for (unsigned c = 0; c < 256; ++c) {
+        for (unsigned k = 0; k < 8; ++k) {
+            for (int round = 0; round < 16; ++round) {
+                std::uint64_t t = random();
+                if (round % 2 == 1) t &= 0x7f7f7f7f7f7f7f7f;
+                t = (t & ~(std::uint64_t{0xff} << (8 * k))) | (std::uint64_t{c} << (8 * k));
+                const cif_number::Word_classes classes = cif_number::word_classes(t);
+                for (unsigned byte = 0; byte < 8; ++byte) {
+                    const unsigned b = static_cast<unsigned>(t >> (8 * byte)) & 0xff;
+                    const std::uint64_t high = std::uint64_t{0x80} << (8 * byte);
+                    ASSERT_EQ((classes.digits & high) != 0, b >= '0' && b <= '9') << t;
+                    ASSERT_EQ((classes.points & high) != 0, b == '.') << t;
+                }
+                ASSERT_EQ((classes.digits | classes.points) & ~cif_number::byte_highs, 0u);
+            }
         }
     }
 }

@@ -536,18 +536,19 @@ Interest_reading read_with_interest(const std::string& text, const Mmcif_row_int
     return read_with_interest(lines, interest);
 }
 
-// Rows passed over straight from the bytes a reader has read ahead, in
-// pieces of any size and with either scan, must leave exactly what the
-// line by line reading leaves. "" when that holds.
-std::string buffered_difference(const std::string& text, const Mmcif_row_interest& interest) {
-    const Interest_reading by_lines = read_with_interest(text, &interest);
+// Rows passed over or handed out (a null interest: every row) straight
+// from the bytes a reader has read ahead, in pieces of any size and with
+// either scan, must leave exactly what the line by line reading leaves.
+// "" when that holds.
+std::string buffered_difference(const std::string& text, const Mmcif_row_interest* interest) {
+    const Interest_reading by_lines = read_with_interest(text, interest);
     const std::vector<bool> scans = Mmcif_atom_site_parser::processor_has_wide_scan()
                                         ? std::vector<bool>{false, true}
                                         : std::vector<bool>{false};
     for (const bool wide : scans) {
         for (const std::size_t piece : {1, 61, 200, 32 * 1024}) {
             testing_support::String_buffer buffer(text, piece);
-            const Interest_reading buffered = read_with_interest(buffer, &interest, wide);
+            const Interest_reading buffered = read_with_interest(buffer, interest, wide);
             const std::string how = (wide ? "wide scan" : "portable scan") +
                                     std::string(", piece ") + std::to_string(piece) + ": ";
             const std::string rows = difference(by_lines.reading, buffered.reading);
@@ -655,19 +656,23 @@ TEST(MmcifReader, RowsPassedOverAreThoseTheInterestLeavesWithReadableCoordinates
     table.add_variant("LONGNAME", {"C1", "C2", "C3", "C4", "C5", "C6"});
     Mmcif_row_interest none;
     none.set(atom_name_filter(nullptr, 6));
+    const Mmcif_row_interest* const nullptr_interest = nullptr;  // every row handed out
     Mmcif_row_interest ring;
     ring.set(atom_name_filter(table.find("PHE"), 6));
     Mmcif_row_interest listed;
     listed.set(residue_name_filter(table));
-    // Files whose only other model numbers stand on rows passed over.
+    // Files whose only other model numbers stand on rows passed over (or,
+    // with no interest, handed out from the bytes read ahead: rows follow,
+    // so that it is not among the last bytes, which wait for more).
     const std::string one_model_row = "1 C N . LYS A 1 1 ? 1.5 2.5 3.5 1 2 ? 5 A 1\n";
     for (const std::string& model : {std::string("2"), std::string(70, '0') + "1", std::string("+1"),
                                      std::string("01")}) {
         const std::string file = std::string("data_T\n") + gemmi_header + one_model_row +
                                  "2 C CA . LYS A 1 1 ? 1.5 2.5 3.5 1 2 ? 5 A " + model + "\n" +
-                                 one_model_row;
+                                 one_model_row + one_model_row + one_model_row + one_model_row;
         EXPECT_EQ(interest_difference(file, none), "") << model;
-        EXPECT_EQ(buffered_difference(file, none), "") << model;
+        EXPECT_EQ(buffered_difference(file, &none), "") << model;
+        EXPECT_EQ(buffered_difference(file, nullptr_interest), "") << model;
     }
     // Row lines with a byte that may open something else, among rows that
     // are passed over.
@@ -680,16 +685,18 @@ TEST(MmcifReader, RowsPassedOverAreThoseTheInterestLeavesWithReadableCoordinates
         for (int i = 0; i < 5; ++i) after += one_model_row;
         const std::string file = std::string("data_T\n") + gemmi_header + one_model_row + "2 C " +
                                  odd + " . LYS A 1 1 ? 1.5 2.5 3.5 1 2 ? 5 A 1\n" + after;
-        for (const Mmcif_row_interest* interest : {&none, &ring}) {
-            EXPECT_EQ(buffered_difference(file, *interest), "") << odd;
+        for (const Mmcif_row_interest* interest :
+             std::initializer_list<const Mmcif_row_interest*>{&none, &ring, nullptr_interest}) {
+            EXPECT_EQ(buffered_difference(file, interest), "") << odd;
         }
     }
     for (const std::string& file : {std::string("data_T\n") + gemmi_header + gemmi_rows,
                                     std::string("data_T\n") + full_header + group_rows}) {
         for (const Mmcif_row_interest* interest : {&none, &ring, &listed}) {
             EXPECT_EQ(interest_difference(file, *interest), "");
-            EXPECT_EQ(buffered_difference(file, *interest), "");
+            EXPECT_EQ(buffered_difference(file, interest), "");
         }
+        EXPECT_EQ(buffered_difference(file, nullptr_interest), "");
         // Some rows must have been passed over, some handed out.
         const std::size_t handed_out = read_with_interest(file, &none).reading.rows.size();
         EXPECT_GT(handed_out, 100u);

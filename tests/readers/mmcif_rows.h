@@ -33,6 +33,11 @@ public:
         pos = end + 1;
         return true;
     }
+    // A source that reads nothing ahead (see mmcif_atom_site_reader.h).
+    bool damaged() const { return false; }
+    std::string_view pending() const { return std::string_view(); }
+    void skip(std::size_t, std::uint64_t) {}
+    bool read_more() { return false; }
 
 private:
     std::string text;
@@ -54,6 +59,7 @@ public:
         return bytes ? std::string_view(bytes.get() + begin, size - begin) : std::string_view();
     }
     void skip(std::size_t count, std::uint64_t) { begin += count; }
+    bool damaged() const { return false; }
     bool read_more() {
         if (read == text.size()) return false;
         const std::size_t more = std::min(piece, text.size() - read);

@@ -887,7 +887,7 @@ bool Mmcif_atom_site_parser::Impl::passes_over(const Row& row) {
         if (row.wanted_by(interest, name_field(interest))) return false;
     }
     // A row whose coordinates do not read is handed out: its reader says so.
-    if (!row.is_decimal(f_x) || !row.is_decimal(f_y) || !row.is_decimal(f_z)) return false;
+    if (!row.are_decimals(f_x, f_y, f_z)) return false;
     int model = 1;
     if (!row.integer(f_model_number, model)) model = 1;
     // The note of models changes only for a model number other than the

@@ -29,6 +29,16 @@ struct Line_scan {
     bool underscore;
 };
 
+// Bits at..at + 63 of a line's mask of `word_count` words (bit 0 for bit
+// at); those past the words are 0.
+inline std::uint64_t bits_from(const std::uint64_t* words, std::size_t word_count, std::size_t at) {
+    const std::size_t w = at / 64;
+    const unsigned shift = static_cast<unsigned>(at % 64);
+    const std::uint64_t low = words[w] >> shift;
+    if (shift == 0 || w + 1 >= word_count) return low;
+    return low | (words[w + 1] << (64 - shift));
+}
+
 // The first bytes of a line's values (bit k of words[k / 64] for byte k),
 // counted once, so that the start of any value is found without walking
 // the ones before it; `bit_instructions`: with the processor's bit count
@@ -52,6 +62,9 @@ public:
     }
     // How many values the line holds.
     std::size_t count() const { return values; }
+    // The value-start bits of the 64 bytes from byte `at` on (bit 0 for
+    // byte at); none past the line.
+    std::uint64_t from(std::size_t at) const { return bits_from(words, word_count, at); }
     // The first byte of value k (below count()).
     std::size_t start(std::size_t k) const {
         std::size_t w = 0;
@@ -128,9 +141,38 @@ struct Line_row {
     // Whether decimal(f) reads, without its value.
     bool is_decimal(std::size_t f) const {
         if (field_column[f] == no_column) return false;
-        const Decimal_shape shape = decimal_shape(f);
-        double ignored;
-        return shape.short_form || cif_number::read_decimal_text(shape.written, ignored);
+        return is_decimal_text(decimal_shape(f));
+    }
+    // Whether fields f0, f1 and f2 all read as decimals (is_decimal of
+    // each): when they are consecutive columns whose values lie within 64
+    // bytes, the value starts and ends of all three come from one window of
+    // the line's masks, from the first one's start on.
+    bool are_decimals(std::size_t f0, std::size_t f1, std::size_t f2) const {
+        const std::uint16_t c = field_column[f0];
+        if (c != no_column && field_column[f1] == c + 1 && field_column[f2] == c + 2) {
+            const std::size_t first = starts->start(c);
+            const std::uint64_t after_first = starts->from(first) & ~std::uint64_t{1};
+            const std::uint64_t after_second = after_first & (after_first - 1);
+            const std::uint64_t blanks = ~bits_from(scan->non_blank, word_count, first);
+            if (after_second != 0) {
+                const unsigned second = static_cast<unsigned>(__builtin_ctzll(after_first));
+                const unsigned third = static_cast<unsigned>(__builtin_ctzll(after_second));
+                const std::uint64_t third_end = blanks >> third;
+                if (third_end != 0) {
+                    // A blank comes before each later start: the first two
+                    // values end within the window.
+                    const auto size_at = [&](unsigned at) {
+                        return static_cast<std::size_t>(__builtin_ctzll(blanks >> at));
+                    };
+                    return is_decimal_text(shape_at(first, size_at(0))) &&
+                           is_decimal_text(shape_at(first + second, size_at(second))) &&
+                           is_decimal_text(shape_at(first + third,
+                                                    static_cast<std::size_t>(
+                                                        __builtin_ctzll(third_end))));
+                }
+            }
+        }
+        return is_decimal(f0) && is_decimal(f1) && is_decimal(f2);
     }
     // Whether the interest wants the row by the text of field f; a text
     // of up to eight bytes followed by readable bytes is looked up as one
@@ -162,7 +204,11 @@ private:
     };
     Decimal_shape decimal_shape(std::size_t f) const {
         const std::string_view written = value(f);
-        const std::size_t first = static_cast<std::size_t>(written.data() - b);
+        return shape_at(static_cast<std::size_t>(written.data() - b), written.size());
+    }
+    // The shape of the value of `length` bytes that starts at byte first.
+    Decimal_shape shape_at(std::size_t first, std::size_t length) const {
+        const std::string_view written(b + first, length);
         const bool negative = b[first] == '-';
         const std::size_t at = first + negative;
         const std::size_t size = written.size() - negative;
@@ -171,6 +217,10 @@ private:
         // A null is no short decimal: as written, it reads as none.
         return {written, cif_number::short_decimal_classes(classes, size), negative, t, size,
                 classes};
+    }
+    static bool is_decimal_text(const Decimal_shape& shape) {
+        double ignored;
+        return shape.short_form || cif_number::read_decimal_text(shape.written, ignored);
     }
     // The word whose low bytes are the line's from `at` on (at most
     // `size` of them, the rest any).

@@ -135,6 +135,57 @@ TEST(Cif_number, RandomShortDecimalsReadAsTheGeneralReadingDoes) {
     }
 }
 
+// A row line's three fields told at once (are_decimals, from one window
+// of the line's masks when they are consecutive columns) agree with each
+// told alone, wherever the window starts and ends: across the line's
+// 64-byte words, past 64 bytes, and for columns that are not consecutive.
+TEST(Cif_number, ThreeFieldsToldAtOnceAsEachAlone) {
+    const std::vector<std::string> texts = {
+        "16.074", "-16.074", "1", "-", ".", "-.", "1.2.3", "12345678", "-12345678", "123456789",
+        "1234.5678", "?", "1e5", "a1", "00000001", "99999999999999999999999999999999.5",
+    };
+    std::mt19937 random(31);
+    const std::string alphabet = "0123456789.-e?";
+    const auto random_text = [&] {
+        std::string text;
+        const int size = 1 + static_cast<int>(random() % 11);
+        for (int k = 0; k < size; ++k) {
+            const unsigned pick = random() % 30;
+            text += pick < 24 ? alphabet[pick % 10] : alphabet[10 + pick % 4];
+        }
+        return text;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        std::string value[3];
+        for (std::string& v : value) {
+            v = i % 4 == 0 ? texts[random() % texts.size()] : random_text();
+        }
+        std::string line;
+        const int leading = static_cast<int>(random() % 12);
+        for (int k = 0; k < leading; ++k) line += std::string(1 + random() % 9, 'A') + " ";
+        const std::uint16_t first = value_count(line);
+        for (int k = 0; k < 3; ++k) line += value[k] + std::string(1 + random() % 3, ' ');
+        line += "1 A";
+        if (line.size() > 64 * mmcif_row_line::max_line_words) continue;
+        const Scanned_line scanned(line);
+        const mmcif_row_line::Value_starts<false> starts(scanned.starts, scanned.word_count);
+        const bool apart = i % 8 == 1;  // the third field taken from the value after
+        const std::uint16_t field_column[3] = {first, static_cast<std::uint16_t>(first + 1),
+                                               static_cast<std::uint16_t>(first + 2 + apart)};
+        const mmcif_row_line::Line_row<mmcif_row_line::Value_starts<false>> row{
+            line.data(),        line.size(), line.size(), &scanned.scan,
+            scanned.word_count, field_column, &starts};
+        const bool each = row.is_decimal(0) && row.is_decimal(1) && row.is_decimal(2);
+        ASSERT_EQ(row.are_decimals(0, 1, 2), each) << '"' << line << '"';
+        double ignored;
+        ASSERT_EQ(each, cif_number::read_decimal_text(value[0], ignored) &&
+                            cif_number::read_decimal_text(value[1], ignored) &&
+                            (apart ? row.is_decimal(2)
+                                   : cif_number::read_decimal_text(value[2], ignored)))
+            << '"' << line << '"';
+    }
+}
+
 TEST(Cif_number, IntegersReadAsTheGeneralReadingDoes) {
     const char* const texts[] = {
         "0",           "-0",         "7",           "-7",          "+7",         "+-7",

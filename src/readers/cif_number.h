@@ -118,12 +118,12 @@ inline bool read_decimal(std::string_view text, double& value) {
 
 // The 8-byte word whose low bytes are those from p on, of a line that
 // ends at line_end and has at least 8 bytes: loaded from the line, which
-// has the bytes around them.
+// has the bytes around them. 0 when p is the line's end.
 inline std::uint64_t word_in_line(const char* line_end, const char* p) {
     std::uint64_t t = 0;
     if (line_end - p >= 8) {
         std::memcpy(&t, p, 8);
-    } else {
+    } else if (p < line_end) {
         std::memcpy(&t, line_end - 8, 8);
         t >>= 8 * static_cast<unsigned>(8 - (line_end - p));
     }

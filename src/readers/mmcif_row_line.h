@@ -166,9 +166,7 @@ struct Line_row {
                     };
                     return is_decimal_text(shape_at(first, size_at(0))) &&
                            is_decimal_text(shape_at(first + second, size_at(second))) &&
-                           is_decimal_text(shape_at(first + third,
-                                                    static_cast<std::size_t>(
-                                                        __builtin_ctzll(third_end))));
+                           is_decimal_text(shape_at(first + third, size_at(third)));
                 }
             }
         }

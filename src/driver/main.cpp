@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -34,9 +35,17 @@ void hold_standard_descriptors() {
     }
 }
 
+// The allocator grows a thread's heap by 4 MiB at a time rather than by
+// what each allocation lacks: with several analysis threads, growing in
+// small steps took thousands of system calls, each taking the process's
+// address-space lock that every other thread's page faults wait for. The
+// reserve is address space; only what is used is memory.
+void grow_heaps_in_large_steps() { mallopt(M_TOP_PAD, 4 << 20); }
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    grow_heaps_in_large_steps();
     hold_standard_descriptors();
     std::set_new_handler(out_of_memory);
     // Standard error goes out at once, and first flushes what standard

@@ -205,7 +205,12 @@ void analyse_list(Input_paths& inputs, const std::string& list_path, unsigned jo
         return;
     }
 
-    Job_queue queue(2 * static_cast<std::size_t>(jobs), here, output, sink);
+    // Outcomes go out in list order, so the files after a slow one wait,
+    // finished, until it is: room for four files a thread lets the others
+    // go on for as long as a file of four times the usual work takes
+    // (twice as many let 40 whole entries on 15 threads stall for a third
+    // of the run). Memory holds at most that many finished outcomes.
+    Job_queue queue(4 * static_cast<std::size_t>(jobs), here, output, sink);
     std::vector<std::thread> workers;
     workers.reserve(jobs);
     const auto worker = [&queue, &setup] {

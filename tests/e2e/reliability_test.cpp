@@ -312,12 +312,14 @@ TEST(Reliability, AnInterruptWritesTheFinishedRowsAndEnds) {
     const std::string fifo = dir.file("stuck.pdb");
     const std::string list =
         dir.write("list.txt", small + "\n" + small + "\n" + fifo + "\n" + small + "\n");
-    const auto interrupted = [&](const std::string& args, const std::string& signal) {
+    const auto interrupted = [&](const std::string& args, const std::string& signal,
+                                 const std::string& input = "") {
         // The FIFO's writer holds it open without writing, for a while.
         // The run starts with the signals' default action, as at a terminal
         // (a script's background job starts with SIGINT ignored).
         return shell("mkfifo '" + fifo + "'; sleep 20 > '" + fifo +
-                         "' & W=$!; env --default-signal=INT \"$R\" --cyclohexane -n names_cyclohexane.txt -i '" + list +
+                         "' & W=$!; env --default-signal=INT \"$R\" --cyclohexane -n names_cyclohexane.txt -i '" +
+                         (input.empty() ? list : input) +
                          "' " + args + " > '" + dir.file("out") + "' & P=$!; sleep 0.5; kill -" +
                          signal + " $P; wait $P; echo \"status $?\"; kill $W; rm -f '" + fifo + "'",
                      examples());
@@ -339,6 +341,19 @@ TEST(Reliability, AnInterruptWritesTheFinishedRowsAndEnds) {
     const Run_result text = interrupted("-l", "TERM");
     EXPECT_EQ(text.out, "status 143\n");
     EXPECT_EQ(read_file(dir.file("out")), "");
+
+    // With one thread a gzip file is decoded on a thread of its own, which
+    // stays, idle, while the FIFO is read: the signal still ends the run
+    // with the rows before it.
+    const std::string gzip = examples() + "/entries/1A8O.pdb.gz";
+    const std::string gzip_list =
+        dir.write("gzip_list.txt", gzip + "\n" + small + "\n" + fifo + "\n" + small + "\n");
+    const Run_result after_gzip = interrupted("-f tsv -j 1", "TERM", gzip_list);
+    EXPECT_EQ(after_gzip.out, "status 143\n");
+    const std::string gzip_rows = read_file(dir.file("out"));
+    EXPECT_EQ(count_of(gzip_rows, "\n"), 3u) << gzip_rows;
+    EXPECT_EQ(count_of(gzip_rows, gzip + "\tnot_recognized\t"), 1u) << gzip_rows;
+    EXPECT_EQ(count_of(gzip_rows, small + "\tok\t"), 1u) << gzip_rows;
 }
 
 // A signal the run was started with ignored (a background job of a script,

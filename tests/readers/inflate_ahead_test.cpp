@@ -20,19 +20,11 @@
 
 using testing_support::gzip;
 using testing_support::read_file;
+using testing_support::sample_text;
 using testing_support::source_dir;
 using testing_support::Temp_dir;
 
 namespace {
-
-// Record-like text of about `size` bytes with lines of varying length.
-std::string sample_text(std::size_t size) {
-    std::string text;
-    for (unsigned i = 0; text.size() < size; ++i) {
-        text += "HETATM" + std::to_string(i) + std::string(i * 7 % 97, 'x') + "\n";
-    }
-    return text;
-}
 
 struct Decoded {
     std::string bytes;

@@ -20,6 +20,7 @@ using testing_support::gunzip;
 using testing_support::gzip;
 using testing_support::gzip_member;
 using testing_support::read_file;
+using testing_support::sample_text;
 using testing_support::source_dir;
 using testing_support::Temp_dir;
 using testing_support::zlib_decoded;
@@ -43,16 +44,6 @@ Reading read_all(Line_reader& reader, const std::string& path) {
     EXPECT_FALSE(reader.next_line(line));
     reader.close();
     return result;
-}
-
-// Record-like text of about `size` bytes with lines of varying length, so
-// that lines straddle the boundaries of every buffer involved.
-std::string sample_text(std::size_t size) {
-    std::string text;
-    for (unsigned i = 0; text.size() < size; ++i) {
-        text += "HETATM" + std::to_string(i) + std::string(i * 7 % 97, 'x') + "\n";
-    }
-    return text;
 }
 
 std::vector<std::string> first_lines(const std::string& content, std::size_t count) {

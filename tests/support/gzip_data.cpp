@@ -74,4 +74,12 @@ std::string gunzip(const std::string& bytes) {
     return complete ? out : std::string();
 }
 
+std::string sample_text(std::size_t size) {
+    std::string text;
+    for (unsigned i = 0; text.size() < size; ++i) {
+        text += "HETATM" + std::to_string(i) + std::string(i * 7 % 97, 'x') + "\n";
+    }
+    return text;
+}
+
 }  // namespace testing_support

@@ -28,6 +28,10 @@ std::string zlib_decoded(const std::string& bytes, bool* complete = nullptr);
 // The decompressed content of a whole gzip file (empty when damaged).
 std::string gunzip(const std::string& bytes);
 
+// Record-like text of about `size` bytes with lines of varying length, so
+// that lines straddle the boundaries of every buffer involved.
+std::string sample_text(std::size_t size);
+
 }  // namespace testing_support
 
 #endif

@@ -403,14 +403,24 @@ private:
     int first_model = 0;
     bool have_first_model = false;
     bool several_models = false;
+    // Whether a coordinate record of model number `model` would change the
+    // note: not once it holds several, nor for the first one's number.
+    bool model_changes_note(int model) const {
+        return !several_models && !(have_first_model && model == first_model);
+    }
     void note_model(bool is_record, int model) {
-        if (!is_record) return;
+        if (!is_record || !model_changes_note(model)) return;
         if (!have_first_model) {
             first_model = model;
             have_first_model = true;
-        } else if (model != first_model) {
+        } else {
             several_models = true;
         }
+    }
+    // note_model of a row handed out; its group is looked at only when the
+    // note can change.
+    void note_model_of(const Mmcif_atom& atom) {
+        if (model_changes_note(atom.model_number)) note_model(atom.is_record(), atom.model_number);
     }
 
     Mode mode;
@@ -562,7 +572,7 @@ Mmcif_atom_site_parser::Impl::Step Mmcif_atom_site_parser::Impl::next(Mmcif_atom
         if (row_ready) {
             row_ready = false;
             fill(atom, slots.data(), loop_has.data(), row_line);
-            note_model(atom.is_record(), atom.model_number);
+            note_model_of(atom);
             clear_storage = true;
             return Step::row;
         }
@@ -576,7 +586,7 @@ Mmcif_atom_site_parser::Impl::Step Mmcif_atom_site_parser::Impl::next(Mmcif_atom
                 values[f] = pair_slots[chosen];
             }
             fill(atom, values.data(), present.data(), pairs_line);
-            note_model(atom.is_record(), atom.model_number);
+            note_model_of(atom);
             clear_storage = true;
             return Step::row;
         }
@@ -594,7 +604,7 @@ Mmcif_atom_site_parser::Impl::Step Mmcif_atom_site_parser::Impl::next(Mmcif_atom
             if (line_rows_on && column == 0 && pos == 0) {
                 const Line_row_taken taken = take_line_row(atom);
                 if (taken == Line_row_taken::row) {
-                    note_model(atom.is_record(), atom.model_number);
+                    note_model_of(atom);
                     clear_storage = true;
                     return Step::row;
                 }
@@ -803,7 +813,7 @@ inline Mmcif_atom_site_parser::Impl::Row_lines Mmcif_atom_site_parser::Impl::rea
         ++lines;
         p += length + 1;
         if (taken == Line_row_taken::row) {
-            note_model(atom.is_record(), atom.model_number);
+            note_model_of(atom);
             return stop_at(Row_lines::Stop::row);
         }
     }
@@ -883,13 +893,12 @@ bool Mmcif_atom_site_parser::Impl::passes_over(const Row& row) {
     }
     // A row whose coordinates do not read is handed out: its reader says so.
     if (!row.are_decimals(f_x, f_y, f_z)) return false;
-    // The note of models changes no more once it holds several, and before
-    // only for a model number other than the first one's: the model number
-    // is read only before, and the group only then.
+    // The model number is read only while the note of models can change
+    // (not once it holds several), and the group only when it does.
     if (several_models) return true;
     int model = 1;
     if (!row.integer(f_model_number, model)) model = 1;
-    if (have_first_model && model == first_model) return true;
+    if (!model_changes_note(model)) return true;
     const bool is_record = is_coordinate_record(
         loop_has[f_group], loop_has[f_group] ? row.text(f_group) : std::string_view());
     note_model(is_record, model);

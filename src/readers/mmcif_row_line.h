@@ -164,11 +164,12 @@ struct Line_row {
     bool decimals(std::size_t f0, std::size_t f1, std::size_t f2, double* values) const {
         Three_values three;
         if (three_in_window(f0, f1, f2, three)) {
+            const Window& w = three.window;
             bool read = true;
             for (unsigned k = 0; k < 3; ++k) {
-                const Text_bits text = text_bits(three.window, three.at[k], three.length[k]);
-                if (short_in(three.window, text)) {
-                    values[k] = short_value(three.first + three.at[k], text, three.window);
+                const Text_bits text = text_bits(w, three.at[k], three.length[k]);
+                if (cif_number::short_decimal_bits(w.digit, w.point, text.bits, text.size)) {
+                    values[k] = short_value(three.first + three.at[k], text, w);
                 } else if (!read_decimal_text(three.first + three.at[k], three.length[k],
                                               values[k])) {
                     read = false;
@@ -186,18 +187,17 @@ struct Line_row {
     bool are_decimals(std::size_t f0, std::size_t f1, std::size_t f2) const {
         Three_values three;
         if (three_in_window(f0, f1, f2, three)) {
+            const Texts texts = texts_of(three);
             const Window& w = three.window;
-            const Text_bits texts[3] = {text_bits(w, 0, three.length[0]),
-                                        text_bits(w, three.at[1], three.length[1]),
-                                        text_bits(w, three.at[2], three.length[2])};
             // The common case told at once; the others each by the full
             // reading.
-            const std::uint64_t bits[3] = {texts[0].bits, texts[1].bits, texts[2].bits};
-            const std::size_t sizes[3] = {texts[0].size, texts[1].size, texts[2].size};
-            if (cif_number::short_decimals_bits(w.digit, w.point, bits, sizes)) return true;
+            if (cif_number::short_decimals_bits(w.digit, w.point, texts.bits, texts.sizes)) {
+                return true;
+            }
             double ignored;
             for (unsigned k = 0; k < 3; ++k) {
-                if (!short_in(w, texts[k]) &&
+                if (!cif_number::short_decimal_bits(w.digit, w.point, texts.bits[k],
+                                                    texts.sizes[k]) &&
                     !read_decimal_text(three.first + three.at[k], three.length[k], ignored)) {
                     return false;
                 }
@@ -255,11 +255,8 @@ private:
         const std::uint64_t ones = (std::uint64_t{1} << (size & 63)) - 1;
         return {ones << (in + negative), size, negative};
     }
-    static bool short_in(const Window& w, const Text_bits& text) {
-        return cif_number::short_decimal_bits(w.digit, w.point, text.bits, text.size);
-    }
-    // The value of a short decimal (short_in) whose value starts at byte
-    // `first` of the line.
+    // The value of a short decimal (one the rule takes) whose value starts
+    // at byte `first` of the line, of window `w`.
     double short_value(std::size_t first, const Text_bits& text, const Window& w) const {
         const std::uint64_t points = w.point & text.bits;
         const std::size_t in = static_cast<std::size_t>(__builtin_ctzll(text.bits));
@@ -278,7 +275,7 @@ private:
         const std::size_t first = static_cast<std::size_t>(written.data() - b);
         const Window w = window_at(first);
         const Text_bits text = text_bits(w, 0, written.size());
-        if (short_in(w, text)) {
+        if (cif_number::short_decimal_bits(w.digit, w.point, text.bits, text.size)) {
             if (out != nullptr) *out = short_value(first, text, w);
             return true;
         }
@@ -294,6 +291,20 @@ private:
         unsigned at[3];
         std::size_t length[3];
     };
+    // The texts of three values, as the rule takes them.
+    struct Texts {
+        std::uint64_t bits[3];
+        std::size_t sizes[3];
+    };
+    static Texts texts_of(const Three_values& three) {
+        Texts texts;
+        for (unsigned k = 0; k < 3; ++k) {
+            const Text_bits text = text_bits(three.window, three.at[k], three.length[k]);
+            texts.bits[k] = text.bits;
+            texts.sizes[k] = text.size;
+        }
+        return texts;
+    }
     // Whether fields f0, f1 and f2 are consecutive columns whose values
     // end within the window from f0's start: then `three` holds them.
     bool three_in_window(std::size_t f0, std::size_t f1, std::size_t f2,

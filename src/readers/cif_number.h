@@ -81,17 +81,22 @@ inline bool short_decimal_bits(std::uint64_t digits, std::uint64_t points, std::
     return short_decimals_bits(digits, points, texts, sizes);
 }
 
+// The high bits of a word's `size` low bytes (1 to 8), as word_classes
+// marks its bytes.
+inline std::uint64_t word_text_bits(std::size_t size) {
+    return byte_highs >> (56 - 8 * ((size - 1) & 7));
+}
+
 // The rule from the classes (word_classes) of the word whose low `size`
 // bytes are the text after an optional `-` (the bytes above them any).
 inline bool short_decimal_classes(const Word_classes& classes, std::size_t size) {
-    const std::uint64_t in_text = byte_highs >> (56 - 8 * ((size - 1) & 7));
-    return short_decimal_bits(classes.digits, classes.points, in_text, size);
+    return short_decimal_bits(classes.digits, classes.points, word_text_bits(size), size);
 }
 
 // Where the point of a text that short_decimal_classes takes with
 // `classes` stands (its byte from 0), or `size` when it has none.
 inline std::size_t short_decimal_point(const Word_classes& classes, std::size_t size) {
-    const std::uint64_t points = classes.points & (byte_highs >> (56 - 8 * ((size - 1) & 7)));
+    const std::uint64_t points = classes.points & word_text_bits(size);
     return points != 0 ? static_cast<std::size_t>(__builtin_ctzll(points)) / 8 : size;
 }
 

@@ -74,6 +74,18 @@ Masks masks(const char* p) {
     return scalar_masks(p);
 }
 
+Decimal_masks decimal_masks(const char* p) {
+    switch (chosen_body()) {
+        case Body::avx2:
+            return avx2_decimal_masks(p);
+        case Body::sse2:
+            return sse2_decimal_masks(p);
+        case Body::scalar:
+            break;
+    }
+    return scalar_decimal_masks(p);
+}
+
 Masks masks(const char* p, unsigned n) {
     if (n >= 64) return masks(p);
     char block[64];

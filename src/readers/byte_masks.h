@@ -132,6 +132,53 @@ __attribute__((target("avx2"))) inline Masks avx2_masks(const char* p) {
     return m;
 }
 
+// The classes a decimal is told by, of the 32 bytes at p, all readable:
+// bit k for byte k being a digit ('0' to '9'), a '.', a '-' (the digit,
+// point and minus bits of Masks, for half the bytes), with each body.
+struct Decimal_masks {
+    std::uint32_t digit;
+    std::uint32_t point;
+    std::uint32_t minus;
+};
+
+inline Decimal_masks scalar_decimal_masks(const char* p) {
+    Decimal_masks m{0, 0, 0};
+    for (unsigned k = 0; k < 32; ++k) {
+        const char c = p[k];
+        if (c >= '0' && c <= '9') m.digit |= 1u << k;
+        if (c == '.') m.point |= 1u << k;
+        if (c == '-') m.minus |= 1u << k;
+    }
+    return m;
+}
+
+__attribute__((target("sse2"))) inline Decimal_masks sse2_decimal_masks(const char* p) {
+    Decimal_masks m{0, 0, 0};
+    for (unsigned k = 0; k < 2; ++k) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+        const __m128i offset = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
+        const __m128i digit = _mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8(9)), offset);
+        const __m128i point = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('.'));
+        const __m128i minus = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('-'));
+        const unsigned shift = 16 * k;
+        m.digit |= static_cast<std::uint32_t>(_mm_movemask_epi8(digit)) << shift;
+        m.point |= static_cast<std::uint32_t>(_mm_movemask_epi8(point)) << shift;
+        m.minus |= static_cast<std::uint32_t>(_mm_movemask_epi8(minus)) << shift;
+    }
+    return m;
+}
+
+__attribute__((target("avx2"))) inline Decimal_masks avx2_decimal_masks(const char* p) {
+    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i offset = _mm256_sub_epi8(bytes, _mm256_set1_epi8('0'));
+    const __m256i digit = _mm256_cmpeq_epi8(_mm256_min_epu8(offset, _mm256_set1_epi8(9)), offset);
+    const __m256i point = _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('.'));
+    const __m256i minus = _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('-'));
+    return {static_cast<std::uint32_t>(_mm256_movemask_epi8(digit)),
+            static_cast<std::uint32_t>(_mm256_movemask_epi8(point)),
+            static_cast<std::uint32_t>(_mm256_movemask_epi8(minus))};
+}
+
 // The classes of 16 bytes at p, all readable, for the per-record column
 // checks: bit k for byte k being a digit, the byte at k of `expected`, a
 // minus. A scalar and an SSE2 body; the AVX2 choice takes the SSE2 one (16
@@ -208,6 +255,7 @@ __attribute__((target("bmi,bmi2"))) inline unsigned bmi2_select_bit(std::uint64_
 
 // With the chosen body.
 Masks masks(const char* p);
+Decimal_masks decimal_masks(const char* p);
 // The masks of the n bytes at p (at most 64); the bits past them are 0.
 Masks masks(const char* p, unsigned n);
 

@@ -12,9 +12,10 @@
 // false.
 //
 // The common decimal, "-16.074" (at most eight bytes after an optional
-// `-`), is told by the classes of its bytes (short_decimal_classes) and
-// read from one 8-byte word (short_decimal_value); read_decimal takes both
-// from the text, the row-line reading from the line's byte masks.
+// `-`), is told by the classes of its bytes (short_decimals_bits) and read
+// from one 8-byte word (short_decimal_value); read_decimal takes the
+// classes from the text's word, the row-line reading from the byte masks
+// of the line (byte_masks.h).
 
 #include <cstddef>
 #include <cstdint>
@@ -49,32 +50,68 @@ inline Word_classes word_classes(std::uint64_t t) {
     return {digits, points};
 }
 
-// The one rule of the short decimal, from the classes (word_classes) of
-// the word whose low `size` bytes (1 to 8) are the text after an optional
-// `-` (the bytes above them any): they are digits with at most one point,
-// and at least one digit.
+// The one rule of the short decimal, for `count` texts at once, on masks
+// with one bit for each byte of the texts after their optional `-` (in
+// whatever layout: in_text[k] holds the bits of the size[k] bytes of text
+// k, 1 to 8; the texts' bits apart), the bits of their digits ('0' to '9')
+// and of their points ('.'), the bits outside the texts any: each text is
+// digits with at most one point, and at least one digit. A text of more
+// than 8 bytes fails it, whatever its in_text holds.
+template <std::size_t count>
+inline bool short_decimals_bits(std::uint64_t digits, std::uint64_t points,
+                                const std::uint64_t (&in_text)[count],
+                                const std::size_t (&size)[count]) {
+    std::uint64_t all = 0;
+    bool each = true;
+    // Without branches: the row-line reading tells three in a row.
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::uint64_t text_points = points & in_text[k];
+        all |= in_text[k];
+        each = each & (size[k] - 1 < 8) & ((text_points & (text_points - 1)) == 0) &
+               ((digits & in_text[k]) != 0);
+    }
+    return each & (((digits | points) & all) == all);
+}
+
+// The rule for one text.
+inline bool short_decimal_bits(std::uint64_t digits, std::uint64_t points, std::uint64_t in_text,
+                               std::size_t size) {
+    const std::uint64_t texts[1] = {in_text};
+    const std::size_t sizes[1] = {size};
+    return short_decimals_bits(digits, points, texts, sizes);
+}
+
+// The high bits of a word's `size` low bytes (1 to 8), as word_classes
+// marks its bytes.
+inline std::uint64_t word_text_bits(std::size_t size) {
+    return byte_highs >> (56 - 8 * ((size - 1) & 7));
+}
+
+// The rule from the classes (word_classes) of the word whose low `size`
+// bytes are the text after an optional `-` (the bytes above them any).
 inline bool short_decimal_classes(const Word_classes& classes, std::size_t size) {
-    const std::uint64_t in_text = byte_highs >> (56 - 8 * ((size - 1) & 7));
-    const std::uint64_t digits = classes.digits & in_text;
-    const std::uint64_t points = classes.points & in_text;
-    return size - 1 < 8 && (digits | points) == in_text && (points & (points - 1)) == 0 &&
-           digits != 0;
+    return short_decimal_bits(classes.digits, classes.points, word_text_bits(size), size);
+}
+
+// Where the point of a text that short_decimal_classes takes with
+// `classes` stands (its byte from 0), or `size` when it has none.
+inline std::size_t short_decimal_point(const Word_classes& classes, std::size_t size) {
+    const std::uint64_t points = classes.points & word_text_bits(size);
+    return points != 0 ? static_cast<std::size_t>(__builtin_ctzll(points)) / 8 : size;
 }
 
 // The value of a short decimal, the `size` low bytes of `t` (the bytes
-// above them any) that short_decimal_classes takes with `classes`: its
-// digits form an integer below 2^27 and 10^decimals is exact, so one
-// division rounds once, to the correctly rounded value.
-inline double short_decimal_value(std::uint64_t t, std::size_t size, const Word_classes& classes,
+// above them any) that the rule takes, its point at byte `point` (`size`
+// for none): its digits form an integer below 2^27 and 10^decimals is
+// exact, so one division rounds once, to the correctly rounded value.
+inline double short_decimal_value(std::uint64_t t, std::size_t size, std::size_t point,
                                   bool negative) {
     const std::uint64_t in_text = ~std::uint64_t{0} >> (64 - 8 * size);
     t &= in_text;
-    const std::uint64_t points = classes.points & in_text;
     std::uint64_t digits = t;
     std::size_t count = size;
     std::size_t decimals = 0;
-    if (points != 0) {
-        const std::size_t point = static_cast<std::size_t>(__builtin_ctzll(points)) / 8;
+    if (point < size) {
         const std::uint64_t before = t & ((std::uint64_t{1} << (8 * point)) - 1);
         const std::uint64_t after = point == 7 ? 0 : t >> (8 * (point + 1));
         digits = before | (after << (8 * point));
@@ -109,7 +146,7 @@ inline bool read_decimal(std::string_view text, double& value) {
         std::memcpy(&t, text.data() + negative, size);
         const Word_classes classes = word_classes(t);
         if (short_decimal_classes(classes, size)) {
-            value = short_decimal_value(t, size, classes, negative);
+            value = short_decimal_value(t, size, short_decimal_point(classes, size), negative);
             return true;
         }
     }

@@ -50,6 +50,7 @@ enum Field : std::uint8_t {
 constexpr std::uint8_t pair_target = 0x40;
 constexpr std::uint8_t no_target = f_none;
 
+using mmcif_row_line::block_holding;
 using mmcif_row_line::Line_row;
 using mmcif_row_line::Line_scan;
 using mmcif_row_line::max_line_words;
@@ -110,7 +111,8 @@ bool find_column(std::string_view tag, std::uint8_t& field, std::uint8_t& choice
 
 // A row from its fields: `row` has text(field), the field's text (empty for
 // a null value or a field the loop lacks), and decimal(field, value) and
-// integer(field, value), whether that text is a number and which.
+// integer(field, value), whether that text is a number and which, and
+// decimals(f0, f1, f2, values), decimal() of three fields.
 template <typename Row>
 void fill_atom(Mmcif_atom& atom, const Row& row, bool has_group, std::uint64_t first_line,
                bool occupancy_and_b) {
@@ -127,12 +129,9 @@ void fill_atom(Mmcif_atom& atom, const Row& row, bool has_group, std::uint64_t f
     atom.has_residue_number = row.integer(f_residue_number, atom.residue_number);
     if (!atom.has_residue_number) atom.residue_number = 0;
 
-    double x = 0.0, y = 0.0, z = 0.0;
-    const bool x_read = row.decimal(f_x, x);
-    const bool y_read = row.decimal(f_y, y);
-    const bool z_read = row.decimal(f_z, z);
-    atom.coordinates = Point_3D(x, y, z);
-    atom.coordinates_read = x_read && y_read && z_read;
+    double xyz[3] = {0.0, 0.0, 0.0};
+    atom.coordinates_read = row.decimals(f_x, f_y, f_z, xyz);
+    atom.coordinates = Point_3D(xyz[0], xyz[1], xyz[2]);
 
     atom.occupancy = 0.0;
     atom.b_factor = 0.0;
@@ -152,6 +151,12 @@ struct Text_row {
     bool decimal(std::size_t f, double& value) const {
         return cif_number::read_decimal(texts[f], value);
     }
+    bool decimals(std::size_t f0, std::size_t f1, std::size_t f2, double* values) const {
+        const bool x = decimal(f0, values[0]);
+        const bool y = decimal(f1, values[1]);
+        const bool z = decimal(f2, values[2]);
+        return x && y && z;
+    }
     bool integer(std::size_t f, int& value) const {
         return cif_number::read_integer(texts[f], value);
     }
@@ -165,24 +170,6 @@ namespace {
 // masks; they take the SSE2 one otherwise (code compiled for every x86-64
 // processor: the AVX2 body serves the read-ahead scan, compiled for it).
 bool portable_scan() { return byte_masks::chosen_body() == byte_masks::Body::scalar; }
-
-// A block of 64 bytes to scan for the bytes from b[at] on, of the n bytes
-// at b that may be read (at < n): where it starts, and how far b[at] lies
-// into it (`shift`). Past the end of the n bytes it is read from their last
-// 64, the bytes before b[at] shifted out; when fewer than 64 may be read,
-// it is a copy of them in `padded`, with zeros after them.
-inline const char* block_holding(const char* b, std::size_t n, std::size_t at, char* padded,
-                                 std::size_t& shift) {
-    if (n >= 64) {
-        const std::size_t from = at + 64 <= n ? at : n - 64;
-        shift = at - from;
-        return b + from;
-    }
-    std::memcpy(padded, b, n);
-    std::memset(padded + n, 0, 64 - n);
-    shift = at;
-    return padded;
-}
 
 // The byte masks of bytes [64 * w, 64 * w + 64) of a line of n bytes at b
 // (64 * w < n), read only within the line; the bits past its end are 0.
@@ -387,8 +374,9 @@ private:
     // `scan` its classes; `number` its physical line; `readable` the bytes
     // from b that may be read (n or more: the bytes read ahead go on).
     enum class Line_row_taken { no, row, passed_over };
-    // `bit_instructions`: see Value_starts.
-    template <bool bit_instructions>
+    // `decimal_bytes`: the body of the byte masks for the decimals' classes
+    // (see Line_row); `bit_instructions`: see Value_starts.
+    template <byte_masks::Decimal_masks (*decimal_bytes)(const char*), bool bit_instructions>
     Line_row_taken classify_row_line(const char* b, std::size_t n, std::size_t readable,
                                      const Line_scan& scan, std::uint64_t number,
                                      Mmcif_atom& atom);
@@ -397,7 +385,8 @@ private:
     // than the masks hold); the line is used up unless `no`.
     Line_row_taken take_line_row(Mmcif_atom& atom);
     // read_row_lines with a body of the byte masks, and its AVX2 instance.
-    template <byte_masks::Masks (*scan)(const char*), bool bit_instructions>
+    template <byte_masks::Masks (*scan)(const char*),
+              byte_masks::Decimal_masks (*decimal_bytes)(const char*), bool bit_instructions>
     Row_lines read_row_lines_with(std::string_view bytes, Mmcif_atom& atom);
     Row_lines read_row_lines_widely(std::string_view bytes, Mmcif_atom& atom);
     // Whether the interest lets the row be passed over (noting its model).
@@ -414,14 +403,24 @@ private:
     int first_model = 0;
     bool have_first_model = false;
     bool several_models = false;
+    // Whether a coordinate record of model number `model` would change the
+    // note: not once it holds several, nor for the first one's number.
+    bool model_changes_note(int model) const {
+        return !several_models && !(have_first_model && model == first_model);
+    }
     void note_model(bool is_record, int model) {
-        if (!is_record) return;
+        if (!is_record || !model_changes_note(model)) return;
         if (!have_first_model) {
             first_model = model;
             have_first_model = true;
-        } else if (model != first_model) {
+        } else {
             several_models = true;
         }
+    }
+    // note_model of a row handed out; its group is looked at only when the
+    // note can change.
+    void note_model_of(const Mmcif_atom& atom) {
+        if (model_changes_note(atom.model_number)) note_model(atom.is_record(), atom.model_number);
     }
 
     Mode mode;
@@ -573,7 +572,7 @@ Mmcif_atom_site_parser::Impl::Step Mmcif_atom_site_parser::Impl::next(Mmcif_atom
         if (row_ready) {
             row_ready = false;
             fill(atom, slots.data(), loop_has.data(), row_line);
-            note_model(atom.is_record(), atom.model_number);
+            note_model_of(atom);
             clear_storage = true;
             return Step::row;
         }
@@ -587,7 +586,7 @@ Mmcif_atom_site_parser::Impl::Step Mmcif_atom_site_parser::Impl::next(Mmcif_atom
                 values[f] = pair_slots[chosen];
             }
             fill(atom, values.data(), present.data(), pairs_line);
-            note_model(atom.is_record(), atom.model_number);
+            note_model_of(atom);
             clear_storage = true;
             return Step::row;
         }
@@ -605,7 +604,7 @@ Mmcif_atom_site_parser::Impl::Step Mmcif_atom_site_parser::Impl::next(Mmcif_atom
             if (line_rows_on && column == 0 && pos == 0) {
                 const Line_row_taken taken = take_line_row(atom);
                 if (taken == Line_row_taken::row) {
-                    note_model(atom.is_record(), atom.model_number);
+                    note_model_of(atom);
                     clear_storage = true;
                     return Step::row;
                 }
@@ -768,34 +767,36 @@ __attribute__((always_inline)) inline Block_classes block_classes(const char* p)
 
 }  // namespace
 
-template <byte_masks::Masks (*scan)(const char*), bool bit_instructions>
+template <byte_masks::Masks (*scan)(const char*),
+          byte_masks::Decimal_masks (*decimal_bytes)(const char*), bool bit_instructions>
 inline Mmcif_atom_site_parser::Impl::Row_lines Mmcif_atom_site_parser::Impl::read_row_lines_with(
     std::string_view bytes, Mmcif_atom& atom) {
-    Row_lines passed{0, 0, Row_lines::Stop::bytes_used};
     const char* p = bytes.data();
     const char* const bytes_end = p + bytes.size();
+    // The lines taken, counted here and noted when the reading stops.
+    std::uint64_t lines = 0;
+    const auto stop_at = [&](Row_lines::Stop stop) {
+        line_number += lines;
+        return Row_lines{static_cast<std::size_t>(p - bytes.data()), lines, stop};
+    };
     for (;;) {
         // The line at p, from its first 128 bytes: a line whose bytes
         // would run past the bytes given waits for more. One of 128 bytes
         // or more is left to the line by line reading, as is one that the
         // row-line reading turns down.
-        if (static_cast<std::size_t>(bytes_end - p) < 128) return passed;
+        if (static_cast<std::size_t>(bytes_end - p) < 128) {
+            return stop_at(Row_lines::Stop::bytes_used);
+        }
         // Both blocks: whether a line ends in the first or the second
         // differs from row to row, which a branch would guess wrong.
         const Block_classes first = block_classes<scan>(p);
         const Block_classes second = block_classes<scan>(p + 64);
-        if ((first.newline | second.newline) == 0) {
-            passed.stop = Row_lines::Stop::line_refused;
-            return passed;
-        }
+        if ((first.newline | second.newline) == 0) return stop_at(Row_lines::Stop::line_refused);
         const std::size_t length = first.newline != 0 ? trailing_zeros_or_64(first.newline)
                                                       : 64 + trailing_zeros_or_64(second.newline);
         // As give_line drops a carriage return at the end (a blank).
         const std::size_t n = length > 0 && p[length - 1] == '\r' ? length - 1 : length;
-        if (n == 0 || p[0] == ';') {
-            passed.stop = Row_lines::Stop::line_refused;
-            return passed;
-        }
+        if (n == 0 || p[0] == ';') return stop_at(Row_lines::Stop::line_refused);
         const std::uint64_t all = ~std::uint64_t{0};
         const std::uint64_t keep[2] = {n >= 64 ? all : (std::uint64_t{1} << n) - 1,
                                        n >= 64 ? (std::uint64_t{1} << (n - 64)) - 1 : 0};
@@ -805,21 +806,15 @@ inline Mmcif_atom_site_parser::Impl::Row_lines Mmcif_atom_site_parser::Impl::rea
         scan_of_line.quote_or_hash[0] = first.quote_or_hash & keep[0];
         scan_of_line.quote_or_hash[1] = second.quote_or_hash & keep[1];
         scan_of_line.underscore = ((first.underscore & keep[0]) | (second.underscore & keep[1])) != 0;
-        const Line_row_taken taken =
-            classify_row_line<bit_instructions>(p, n, static_cast<std::size_t>(bytes_end - p),
-                                                scan_of_line, line_number + 1, atom);
-        if (taken == Line_row_taken::no) {
-            passed.stop = Row_lines::Stop::line_refused;
-            return passed;
-        }
-        ++line_number;
-        ++passed.lines;
-        passed.bytes += length + 1;
+        const Line_row_taken taken = classify_row_line<decimal_bytes, bit_instructions>(
+            p, n, static_cast<std::size_t>(bytes_end - p), scan_of_line, line_number + lines + 1,
+            atom);
+        if (taken == Line_row_taken::no) return stop_at(Row_lines::Stop::line_refused);
+        ++lines;
         p += length + 1;
         if (taken == Line_row_taken::row) {
-            note_model(atom.is_record(), atom.model_number);
-            passed.stop = Row_lines::Stop::row;
-            return passed;
+            note_model_of(atom);
+            return stop_at(Row_lines::Stop::row);
         }
     }
 }
@@ -827,7 +822,8 @@ inline Mmcif_atom_site_parser::Impl::Row_lines Mmcif_atom_site_parser::Impl::rea
 #if RINGCONF_WIDE_ROW_SCAN
 __attribute__((target("avx2,popcnt,bmi,bmi2"), flatten)) Mmcif_atom_site_parser::Impl::Row_lines
 Mmcif_atom_site_parser::Impl::read_row_lines_widely(std::string_view bytes, Mmcif_atom& atom) {
-    return read_row_lines_with<byte_masks::avx2_masks, true>(bytes, atom);
+    return read_row_lines_with<byte_masks::avx2_masks, byte_masks::avx2_decimal_masks, true>(bytes,
+                                                                                          atom);
 }
 #endif
 
@@ -837,8 +833,12 @@ Mmcif_atom_site_parser::Impl::Row_lines Mmcif_atom_site_parser::Impl::read_row_l
 #if RINGCONF_WIDE_ROW_SCAN
     if (wide_scan) return read_row_lines_widely(bytes, atom);
 #endif
-    if (portable_scan()) return read_row_lines_with<byte_masks::scalar_masks, false>(bytes, atom);
-    return read_row_lines_with<byte_masks::sse2_masks, false>(bytes, atom);
+    if (portable_scan()) {
+        return read_row_lines_with<byte_masks::scalar_masks, byte_masks::scalar_decimal_masks,
+                                   false>(bytes, atom);
+    }
+    return read_row_lines_with<byte_masks::sse2_masks, byte_masks::sse2_decimal_masks, false>(
+        bytes, atom);
 }
 
 Mmcif_atom_site_parser::Impl::Line_row_taken Mmcif_atom_site_parser::Impl::take_line_row(Mmcif_atom& atom) {
@@ -847,7 +847,12 @@ Mmcif_atom_site_parser::Impl::Line_row_taken Mmcif_atom_site_parser::Impl::take_
     if (n == 0 || n > 64 * max_line_words || b[0] == ';') return Line_row_taken::no;
     Line_scan scan;
     scan_line(b, n, scan);
-    const Line_row_taken taken = classify_row_line<false>(b, n, n, scan, line_number, atom);
+    const Line_row_taken taken =
+        portable_scan()
+            ? classify_row_line<byte_masks::scalar_decimal_masks, false>(b, n, n, scan, line_number,
+                                                                         atom)
+            : classify_row_line<byte_masks::sse2_decimal_masks, false>(b, n, n, scan, line_number,
+                                                                       atom);
     if (taken != Line_row_taken::no) {
         pos = n;
         have_line = false;
@@ -855,7 +860,7 @@ Mmcif_atom_site_parser::Impl::Line_row_taken Mmcif_atom_site_parser::Impl::take_
     return taken;
 }
 
-template <bool bit_instructions>
+template <byte_masks::Decimal_masks (*decimal_bytes)(const char*), bool bit_instructions>
 Mmcif_atom_site_parser::Impl::Line_row_taken Mmcif_atom_site_parser::Impl::classify_row_line(
     const char* b, std::size_t n, std::size_t readable, const Line_scan& scan, std::uint64_t number,
     Mmcif_atom& atom) {
@@ -871,7 +876,7 @@ Mmcif_atom_site_parser::Impl::Line_row_taken Mmcif_atom_site_parser::Impl::class
     const Value_starts<bit_instructions> values(starts, word_count);
     if (values.count() != column_count) return Line_row_taken::no;
 
-    using Row = Line_row<Value_starts<bit_instructions>>;
+    using Row = Line_row<Value_starts<bit_instructions>, decimal_bytes>;
     static_assert(Row::no_column == no_column, "one mark for a field without column");
     const Row row{b, n, readable, &scan, word_count, field_column.data(), &values};
     if (row_interest != nullptr && passes_over(row)) return Line_row_taken::passed_over;
@@ -888,11 +893,12 @@ bool Mmcif_atom_site_parser::Impl::passes_over(const Row& row) {
     }
     // A row whose coordinates do not read is handed out: its reader says so.
     if (!row.are_decimals(f_x, f_y, f_z)) return false;
+    // The model number is read only while the note of models can change
+    // (not once it holds several), and the group only when it does.
+    if (several_models) return true;
     int model = 1;
     if (!row.integer(f_model_number, model)) model = 1;
-    // The note of models changes only for a model number other than the
-    // first one's, so the group is looked at only then.
-    if (several_models || (have_first_model && model == first_model)) return true;
+    if (!model_changes_note(model)) return true;
     const bool is_record = is_coordinate_record(
         loop_has[f_group], loop_has[f_group] ? row.text(f_group) : std::string_view());
     note_model(is_record, model);

@@ -85,10 +85,32 @@ private:
     std::size_t values;
 };
 
+// A block of `width` bytes (at most 64) to scan for the bytes from b[at]
+// on, of the n bytes at b that may be read (at < n): where it starts, and
+// how far b[at] lies into it (`shift`). Past the end of the n bytes it is
+// read from their last `width`, the bytes before b[at] shifted out; when
+// fewer than `width` may be read, it is a copy of them in `padded` (of 64
+// bytes), with zeros after them.
+inline const char* block_holding(const char* b, std::size_t n, std::size_t at, char* padded,
+                                 std::size_t& shift, std::size_t width = 64) {
+    if (n >= width) {
+        const std::size_t from = at + width <= n ? at : n - width;
+        shift = at - from;
+        return b + from;
+    }
+    std::memcpy(padded, b, n);
+    std::memset(padded + n, 0, 64 - n);
+    shift = at;
+    return padded;
+}
+
 // The fields of a row that fills one line, for fill_atom and passes_over:
 // each value runs from its first byte to the next blank (`non_blank` has no
-// bit set past the line's n bytes), found by the value starts.
-template <typename Starts>
+// bit set past the line's n bytes), found by the value starts. Whether a
+// value is a short decimal is told from the decimal classes of a window of
+// 32 bytes of the line (from the value's start, or from x's for the three
+// coordinates), with the body `decimal_bytes` of the byte masks.
+template <typename Starts, byte_masks::Decimal_masks (*decimal_bytes)(const char*)>
 struct Line_row {
     const char* b;
     std::size_t n;
@@ -130,45 +152,57 @@ struct Line_row {
     // reads its text (a null reads as no decimal).
     bool decimal(std::size_t f, double& value) const {
         if (field_column[f] == no_column) return false;
-        const Decimal_shape shape = decimal_shape(f);
-        if (shape.short_form) {
-            value = cif_number::short_decimal_value(shape.word, shape.size, shape.classes,
-                                                    shape.negative);
-            return true;
-        }
-        return cif_number::read_decimal_text(shape.written, value);
+        return read_one(f, &value);
     }
     // Whether decimal(f) reads, without its value.
     bool is_decimal(std::size_t f) const {
         if (field_column[f] == no_column) return false;
-        return is_decimal_text(decimal_shape(f));
+        return read_one(f, nullptr);
     }
-    // Whether fields f0, f1 and f2 all read as decimals (is_decimal of
-    // each): when they are consecutive columns whose values lie within 64
-    // bytes, the value starts and ends of all three come from one window of
-    // the line's masks, from the first one's start on.
-    bool are_decimals(std::size_t f0, std::size_t f1, std::size_t f2) const {
-        const std::uint16_t c = field_column[f0];
-        if (c != no_column && field_column[f1] == c + 1 && field_column[f2] == c + 2) {
-            const std::size_t first = starts->start(c);
-            const std::uint64_t after_first = starts->from(first) & ~std::uint64_t{1};
-            const std::uint64_t after_second = after_first & (after_first - 1);
-            const std::uint64_t blanks = ~bits_from(scan->non_blank, word_count, first);
-            if (after_second != 0) {
-                const unsigned second = static_cast<unsigned>(__builtin_ctzll(after_first));
-                const unsigned third = static_cast<unsigned>(__builtin_ctzll(after_second));
-                const std::uint64_t third_end = blanks >> third;
-                if (third_end != 0) {
-                    // A blank comes before each later start: the first two
-                    // values end within the window.
-                    const auto size_at = [&](unsigned at) {
-                        return static_cast<std::size_t>(__builtin_ctzll(blanks >> at));
-                    };
-                    return is_decimal_text(shape_at(first, size_at(0))) &&
-                           is_decimal_text(shape_at(first + second, size_at(second))) &&
-                           is_decimal_text(shape_at(first + third, size_at(third)));
+    // decimal() of fields f0, f1 and f2 into values[0..2] (each untouched
+    // when it does not read), and whether all three read.
+    bool decimals(std::size_t f0, std::size_t f1, std::size_t f2, double* values) const {
+        Three_values three;
+        if (three_in_window(f0, f1, f2, three)) {
+            const Window& w = three.window;
+            bool read = true;
+            for (unsigned k = 0; k < 3; ++k) {
+                const Text_bits text = text_bits(w, three.at[k], three.length[k]);
+                if (cif_number::short_decimal_bits(w.digit, w.point, text.bits, text.size)) {
+                    values[k] = short_value(three.first + three.at[k], text, w);
+                } else if (!read_decimal_text(three.first + three.at[k], three.length[k],
+                                              values[k])) {
+                    read = false;
                 }
             }
+            return read;
+        }
+        const bool x = decimal(f0, values[0]);
+        const bool y = decimal(f1, values[1]);
+        const bool z = decimal(f2, values[2]);
+        return x && y && z;
+    }
+    // Whether fields f0, f1 and f2 all read as decimals (is_decimal of
+    // each), as decimals() without the values.
+    bool are_decimals(std::size_t f0, std::size_t f1, std::size_t f2) const {
+        Three_values three;
+        if (three_in_window(f0, f1, f2, three)) {
+            const Texts texts = texts_of(three);
+            const Window& w = three.window;
+            // The common case told at once; the others each by the full
+            // reading.
+            if (cif_number::short_decimals_bits(w.digit, w.point, texts.bits, texts.sizes)) {
+                return true;
+            }
+            double ignored;
+            for (unsigned k = 0; k < 3; ++k) {
+                if (!cif_number::short_decimal_bits(w.digit, w.point, texts.bits[k],
+                                                    texts.sizes[k]) &&
+                    !read_decimal_text(three.first + three.at[k], three.length[k], ignored)) {
+                    return false;
+                }
+            }
+            return true;
         }
         return is_decimal(f0) && is_decimal(f1) && is_decimal(f2);
     }
@@ -189,36 +223,119 @@ struct Line_row {
     }
 
 private:
-    // Field f's value as written, and whether it is a short decimal: then
-    // the text after its optional `-` is the `size` low bytes of `word`,
-    // with those classes.
-    struct Decimal_shape {
-        std::string_view written;
-        bool short_form;
-        bool negative;
-        std::uint64_t word;
-        std::size_t size;
-        cif_number::Word_classes classes;
+    // The decimal classes of the 32 bytes of the line from byte `from` on
+    // (bit k for byte from + k): digits, points, minus signs; 0 past the
+    // bytes that may be read.
+    static constexpr std::size_t window_bytes = 32;
+    struct Window {
+        std::uint32_t digit;
+        std::uint32_t point;
+        std::uint32_t minus;
     };
-    Decimal_shape decimal_shape(std::size_t f) const {
+    Window window_at(std::size_t from) const {
+        char padded[64];
+        std::size_t shift;
+        const byte_masks::Decimal_masks m =
+            decimal_bytes(block_holding(b, readable, from, padded, shift, window_bytes));
+        return {m.digit >> shift, m.point >> shift, m.minus >> shift};
+    }
+    // The text of a value of `length` bytes from bit `in` of a window on,
+    // after its optional `-`: its bits in the window, its size, whether the
+    // `-` is there. The value lies within the window when it is no longer
+    // than 8 bytes after its sign; a longer one is no short decimal (the
+    // rule tells it by its size), whatever its bits.
+    struct Text_bits {
+        std::uint64_t bits;
+        std::size_t size;
+        bool negative;
+    };
+    static Text_bits text_bits(const Window& w, unsigned in, std::size_t length) {
+        const bool negative = ((w.minus >> in) & 1) != 0;
+        const std::size_t size = length - negative;
+        const std::uint64_t ones = (std::uint64_t{1} << (size & 63)) - 1;
+        return {ones << (in + negative), size, negative};
+    }
+    // The value of a short decimal (one the rule takes) whose value starts
+    // at byte `first` of the line, of window `w`.
+    double short_value(std::size_t first, const Text_bits& text, const Window& w) const {
+        const std::uint64_t points = w.point & text.bits;
+        const std::size_t in = static_cast<std::size_t>(__builtin_ctzll(text.bits));
+        const std::size_t point =
+            points != 0 ? static_cast<std::size_t>(__builtin_ctzll(points)) - in : text.size;
+        const std::size_t at = first + text.negative;
+        return cif_number::short_decimal_value(word_at(at, text.size), text.size, point,
+                                               text.negative);
+    }
+    bool read_decimal_text(std::size_t first, std::size_t length, double& value) const {
+        return cif_number::read_decimal_text(std::string_view(b + first, length), value);
+    }
+    // decimal(f) and is_decimal(f) from a window from the value's start.
+    bool read_one(std::size_t f, double* out) const {
         const std::string_view written = value(f);
-        return shape_at(static_cast<std::size_t>(written.data() - b), written.size());
-    }
-    // The shape of the value of `length` bytes that starts at byte first.
-    Decimal_shape shape_at(std::size_t first, std::size_t length) const {
-        const std::string_view written(b + first, length);
-        const bool negative = b[first] == '-';
-        const std::size_t at = first + negative;
-        const std::size_t size = written.size() - negative;
-        const std::uint64_t t = word_at(at, size);
-        const cif_number::Word_classes classes = cif_number::word_classes(t);
-        // A null is no short decimal: as written, it reads as none.
-        return {written, cif_number::short_decimal_classes(classes, size), negative, t, size,
-                classes};
-    }
-    static bool is_decimal_text(const Decimal_shape& shape) {
+        const std::size_t first = static_cast<std::size_t>(written.data() - b);
+        const Window w = window_at(first);
+        const Text_bits text = text_bits(w, 0, written.size());
+        if (cif_number::short_decimal_bits(w.digit, w.point, text.bits, text.size)) {
+            if (out != nullptr) *out = short_value(first, text, w);
+            return true;
+        }
         double ignored;
-        return shape.short_form || cif_number::read_decimal_text(shape.written, ignored);
+        return cif_number::read_decimal_text(written, out != nullptr ? *out : ignored);
+    }
+    // Three values in one window of the line: it starts at byte `first`,
+    // where the first value starts; value k starts at bit at[k] of it and
+    // has length[k] bytes.
+    struct Three_values {
+        Window window;
+        std::size_t first;
+        unsigned at[3];
+        std::size_t length[3];
+    };
+    // The texts of three values, as the rule takes them.
+    struct Texts {
+        std::uint64_t bits[3];
+        std::size_t sizes[3];
+    };
+    static Texts texts_of(const Three_values& three) {
+        Texts texts;
+        for (unsigned k = 0; k < 3; ++k) {
+            const Text_bits text = text_bits(three.window, three.at[k], three.length[k]);
+            texts.bits[k] = text.bits;
+            texts.sizes[k] = text.size;
+        }
+        return texts;
+    }
+    // Whether fields f0, f1 and f2 are consecutive columns whose values
+    // end within the window from f0's start: then `three` holds them.
+    bool three_in_window(std::size_t f0, std::size_t f1, std::size_t f2,
+                         Three_values& three) const {
+        // No column follows a field the loop lacks (no_column is the
+        // largest).
+        const unsigned c = field_column[f0];
+        if (field_column[f1] != c + 1 || field_column[f2] != c + 2) return false;
+        const std::size_t first = starts->start(c);
+        const std::uint64_t after_first = starts->from(first) & ~std::uint64_t{1};
+        const std::uint64_t after_second = after_first & (after_first - 1);
+        if (after_second == 0) return false;
+        const std::uint64_t blanks = ~bits_from(scan->non_blank, word_count, first) &
+                                     ((std::uint64_t{1} << window_bytes) - 1);
+        const unsigned second = static_cast<unsigned>(__builtin_ctzll(after_first));
+        const unsigned third = static_cast<unsigned>(__builtin_ctzll(after_second));
+        if ((blanks >> third) == 0) return false;
+        // A blank comes before each later start: the first two values end
+        // within the window too.
+        const auto size_at = [&](unsigned at) {
+            return static_cast<std::size_t>(__builtin_ctzll(blanks >> at));
+        };
+        three.window = window_at(first);
+        three.first = first;
+        three.at[0] = 0;
+        three.at[1] = second;
+        three.at[2] = third;
+        three.length[0] = size_at(0);
+        three.length[1] = size_at(second);
+        three.length[2] = size_at(third);
+        return true;
     }
     // The word whose low bytes are the line's from `at` on (at most
     // `size` of them, the rest any).

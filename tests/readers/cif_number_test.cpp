@@ -35,6 +35,10 @@ struct Scanned_line {
     }
 };
 
+// A row line read with the chosen body of the byte masks.
+using Row =
+    mmcif_row_line::Line_row<mmcif_row_line::Value_starts<false>, byte_masks::decimal_masks>;
+
 // How many blank-separated values `text` holds.
 std::uint16_t value_count(const std::string& text) {
     std::uint16_t count = 0;
@@ -64,7 +68,7 @@ void expect_same_decimal(const std::string& text) {
             const Scanned_line scanned(line);
             const mmcif_row_line::Value_starts<false> starts(scanned.starts, scanned.word_count);
             const std::uint16_t field_column[1] = {value_count(before)};
-            const mmcif_row_line::Line_row<mmcif_row_line::Value_starts<false>> row{
+            const Row row{
                 line.data(),        line.size(), line.size(), &scanned.scan,
                 scanned.word_count, field_column, &starts};
             ASSERT_EQ(row.value(0), text) << '"' << line << '"';
@@ -135,10 +139,11 @@ TEST(Cif_number, RandomShortDecimalsReadAsTheGeneralReadingDoes) {
     }
 }
 
-// A row line's three fields told at once (are_decimals, from one window
-// of the line's masks when they are consecutive columns) agree with each
-// told alone, wherever the window starts and ends: across the line's
-// 64-byte words, past 64 bytes, and for columns that are not consecutive.
+// A row line's three fields told and read at once (are_decimals and
+// decimals, from one window of the line's classes when they are
+// consecutive columns) agree with each told and read alone, wherever the
+// window starts and ends: across the line's 64-byte words, past the
+// window, and for columns that are not consecutive.
 TEST(Cif_number, ThreeFieldsToldAtOnceAsEachAlone) {
     const std::vector<std::string> texts = {
         "16.074", "-16.074", "1", "-", ".", "-.", "1.2.3", "12345678", "-12345678", "123456789",
@@ -172,11 +177,18 @@ TEST(Cif_number, ThreeFieldsToldAtOnceAsEachAlone) {
         const bool apart = i % 8 == 1;  // the third field taken from the value after
         const std::uint16_t field_column[3] = {first, static_cast<std::uint16_t>(first + 1),
                                                static_cast<std::uint16_t>(first + 2 + apart)};
-        const mmcif_row_line::Line_row<mmcif_row_line::Value_starts<false>> row{
+        const Row row{
             line.data(),        line.size(), line.size(), &scanned.scan,
             scanned.word_count, field_column, &starts};
         const bool each = row.is_decimal(0) && row.is_decimal(1) && row.is_decimal(2);
         ASSERT_EQ(row.are_decimals(0, 1, 2), each) << '"' << line << '"';
+        // The values read at once are those read alone, bit for bit; a
+        // value that does not read is left as it was.
+        double alone[3] = {-7.0, -7.0, -7.0};
+        double at_once[3] = {-7.0, -7.0, -7.0};
+        for (std::size_t f = 0; f < 3; ++f) row.decimal(f, alone[f]);
+        ASSERT_EQ(row.decimals(0, 1, 2, at_once), each) << '"' << line << '"';
+        ASSERT_EQ(std::memcmp(alone, at_once, sizeof alone), 0) << '"' << line << '"';
         double ignored;
         ASSERT_EQ(each, cif_number::read_decimal_text(value[0], ignored) &&
                             cif_number::read_decimal_text(value[1], ignored) &&

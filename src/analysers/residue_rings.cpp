@@ -27,19 +27,28 @@ constexpr std::array<std::uint8_t, 256> c_space_bytes() {
 }
 constexpr std::array<std::uint8_t, 256> c_space_byte = c_space_bytes();
 
-// name_key of a name token (any length but PDB's four columns).
-[[gnu::noinline]] std::uint64_t token_key(std::string_view name) {
+// name_key of a name token with whitespace around it, or of more than six
+// bytes.
+[[gnu::noinline]] std::uint64_t padded_token_key(std::string_view name) {
     std::size_t begin = 0;
     std::size_t end = name.size();
     while (begin < end && c_space_byte[static_cast<unsigned char>(name[begin])] != 0) ++begin;
     while (end > begin && c_space_byte[static_cast<unsigned char>(name[end - 1])] != 0) --end;
     const std::size_t length = end - begin;
     if (length > 6) return 0;
-    // A few bytes: put in place one by one, without a call.
-    std::uint64_t bytes = 0;
-    for (std::size_t k = 0; k < length; ++k)
-        bytes |= std::uint64_t{static_cast<unsigned char>(name[begin + k])} << (8 * k);
-    return bytes | std::uint64_t{length} << 56 | std::uint64_t{1} << 63;
+    return pack_few(name.data() + begin, length) | std::uint64_t{length} << 56 |
+           std::uint64_t{1} << 63;
+}
+
+// name_key of a name token (any length but PDB's four columns). A token
+// (mmCIF's) has no whitespace around it: its bytes are the name's.
+inline std::uint64_t token_key(std::string_view name) {
+    const std::size_t size = name.size();
+    if (size - 1 >= 6 || c_space_byte[static_cast<unsigned char>(name[0])] != 0 ||
+        c_space_byte[static_cast<unsigned char>(name[size - 1])] != 0) {
+        return padded_token_key(name);
+    }
+    return pack_few(name.data(), size) | std::uint64_t{size} << 56 | std::uint64_t{1} << 63;
 }
 
 // The trimmed name as one word: its bytes, its length and the top bit; 0
@@ -80,16 +89,15 @@ Residue_rings::Residue_rings(const Name_table& names_, unsigned search_sizes, bo
 
 void Residue_rings::Last_residue::set_fields(const Atom& atom) {
     const std::string_view parts[3] = {atom.residue_name, atom.chain, atom.insertion_code};
-    fields_fit = parts[0].size() + parts[1].size() + parts[2].size() <= fields.size();
+    constexpr std::size_t longest = sizeof(std::uint64_t);
+    fields_fit = parts[0].size() <= longest && parts[1].size() <= longest &&
+                 parts[2].size() <= longest;
     if (!fields_fit) return;
-    char* at = fields.data();
     for (std::size_t k = 0; k < 3; ++k) {
-        if (!parts[k].empty()) std::memcpy(at, parts[k].data(), parts[k].size());
+        words[k] = pack_few(parts[k].data(), parts[k].size());
         lengths[k] = static_cast<std::uint8_t>(parts[k].size());
-        at += parts[k].size();
     }
 }
-
 
 Residue_rings::Residue* Residue_rings::next_residue_of(const Atom& atom) {
     constexpr std::size_t columns = std::tuple_size<decltype(last.columns)>::value;
@@ -208,8 +216,8 @@ void Residue_rings::grow_index() {
     }
 }
 
-void Residue_rings::keep(Residue& residue, const Atom& atom, std::uint64_t key,
-                         std::uint8_t position) {
+[[gnu::always_inline]] inline void Residue_rings::keep(Residue& residue, const Atom& atom, std::uint64_t key,
+                                std::uint8_t position) {
     const std::string_view name = atom.atom_name.substr(0, max_name);
     const std::string_view element = atom.element.substr(0, max_name);
     if (residue.atoms.empty()) {
@@ -217,32 +225,38 @@ void Residue_rings::keep(Residue& residue, const Atom& atom, std::uint64_t key,
         // searched one all its atoms (a few dozen at most, mostly).
         residue.atoms.reserve(residue.names != nullptr ? residue.names->size() : 24);
     }
+    // Made in place: a copy of the record's fields put together on the
+    // stack would be read back before its bytes were all written.
     Kept_atom& kept = residue.atoms.emplace_back();
     kept.point = atom.coordinates;
+    // (A name cut to its first bytes has a key of its own.)
+    kept.name_key = atom.atom_name.size() <= max_name ? key : name_key(name);
     kept.in_shared_text = false;
     kept.name_length = static_cast<std::uint8_t>(name.size());
     kept.element_length = static_cast<std::uint8_t>(element.size());
     kept.position = position;
     kept.alt_location = alt_letter(atom.alt_location);
-    if (kept.alt_location != ' ') residue.lettered = true;
     kept.name_in_pdb_columns = atom.name_in_pdb_columns;
     kept.twice = false;
-    // (A name cut to its first bytes has a key of its own.)
-    kept.name_key = atom.atom_name.size() <= max_name ? key : name_key(name);
-    char* const inline_text = kept.inline_text.data();
+    if (kept.alt_location != ' ') residue.lettered = true;
     if (name.size() == 4 && element.size() == 2) {
         // PDB's fields.
-        std::memcpy(inline_text, name.data(), 4);
-        std::memcpy(inline_text + 4, element.data(), 2);
+        std::memcpy(kept.inline_text.data(), name.data(), 4);
+        std::memcpy(kept.inline_text.data() + 4, element.data(), 2);
+        kept.inline_text[6] = kept.inline_text[7] = '\0';
     } else if (name.size() + element.size() <= kept.inline_text.size()) {
-        name.copy(inline_text, name.size());
-        element.copy(inline_text + name.size(), element.size());
+        // The name, then the element, as one packed word (each has at most
+        // eight bytes here).
+        std::uint64_t packed = pack_few(name.data(), name.size());
+        if (!element.empty())
+            packed |= pack_few(element.data(), element.size()) << (8 * name.size());
+        store_packed(kept.inline_text.data(), packed);
     } else {
         const std::uint64_t at = text.size();
         text.append(name);
         text.append(element);
         kept.in_shared_text = true;
-        std::memcpy(inline_text, &at, sizeof at);
+        std::memcpy(kept.inline_text.data(), &at, sizeof at);
     }
 }
 

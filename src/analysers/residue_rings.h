@@ -13,6 +13,7 @@
 #include "analysers/ring_detection.h"
 #include "model/atom.h"
 #include "model/name_table.h"
+#include "model/packed_name.h"
 #include "model/ring_result.h"
 
 // Finds the rings of every residue of a whole entry whose (trimmed) residue
@@ -203,10 +204,10 @@ private:
         bool has_columns = false;
         std::int32_t residue_number = 0;
         std::int32_t model = 0;
-        // The residue name, chain and insertion code one after another,
-        // when they fit (else no record is told to be of this residue by
-        // them).
-        std::array<char, 24> fields{};
+        // The residue name, chain and insertion code, each as one word
+        // (pack_few), when none has more than eight bytes (else no record
+        // is told to be of this residue by them).
+        std::array<std::uint64_t, 3> words{};
         std::array<std::uint8_t, 3> lengths{};
         bool fields_fit = false;
         void set_fields(const Atom& atom);
@@ -215,16 +216,10 @@ private:
                 atom.chain.size() != lengths[1] || atom.insertion_code.size() != lengths[2]) {
                 return false;
             }
-            // The fields are a few bytes: compared byte by byte, without a
-            // call.
-            const char* at = fields.data();
-            for (const char c : atom.residue_name)
-                if (c != *at++) return false;
-            for (const char c : atom.chain)
-                if (c != *at++) return false;
-            for (const char c : atom.insertion_code)
-                if (c != *at++) return false;
-            return true;
+            // The lengths agree, so each field has at most eight bytes.
+            return pack_few(atom.residue_name.data(), lengths[0]) == words[0] &&
+                   pack_few(atom.chain.data(), lengths[1]) == words[1] &&
+                   pack_few(atom.insertion_code.data(), lengths[2]) == words[2];
         }
     };
     Last_residue last;

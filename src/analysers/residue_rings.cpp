@@ -84,6 +84,17 @@ bool is_water(std::string_view residue) {
 
 }  // namespace
 
+std::uint64_t Residue_rings::columns_name_key(std::string_view name) {
+    if (name.size() != 4) return name_key(name);
+    // PDB's name columns: a file holds a few hundred different ones, each
+    // met again and again, so their keys are kept by the columns' word.
+    std::uint32_t columns;
+    std::memcpy(&columns, name.data(), 4);
+    Column_key& slot = column_keys[(columns * 0x9E3779B9u) >> (32 - column_key_bits)];
+    if (slot.key == 0 || slot.columns != columns) slot = {columns, name_key(name)};
+    return slot.key;
+}
+
 Residue_rings::Residue_rings(const Name_table& names_, unsigned search_sizes, bool detect_)
     : names(names_), sizes(search_sizes), detect(detect_) {}
 
@@ -406,7 +417,8 @@ void Residue_rings::add(const Atom& atom) {
     // A record whose coordinates could not all be read never fills a ring
     // position, and bonds to nothing.
     std::uint8_t position = 0;
-    const std::uint64_t key = name_key(atom.atom_name);
+    const std::uint64_t key =
+        atom.name_in_pdb_columns ? columns_name_key(atom.atom_name) : name_key(atom.atom_name);
     if (residue.names != nullptr) {
         // The key holds the trimmed name's bytes when it has at most six.
         const int listed =

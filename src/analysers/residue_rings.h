@@ -159,6 +159,8 @@ private:
         std::memcpy(&at, atom.inline_text.data(), sizeof at);
         return at;
     }
+    // The name_key (see Kept_atom) of a name in PDB's columns.
+    std::uint64_t columns_name_key(std::string_view name);
     // `key`: the atom name's name_key.
     void keep(Residue& residue, const Atom& atom, std::uint64_t key, std::uint8_t position);
     // Lets go of the atoms given again (see above) and marks, in a
@@ -232,6 +234,14 @@ private:
         const Ring_names* names = nullptr;
     };
     std::array<Looked_up, 64> looked_up{};
+    // The keys of PDB name columns met, by a hash of the columns' word
+    // (key 0: a free slot; a key of four columns is never 0).
+    struct Column_key {
+        std::uint32_t columns = 0;
+        std::uint64_t key = 0;
+    };
+    static constexpr unsigned column_key_bits = 9;
+    std::array<Column_key, std::size_t{1} << column_key_bits> column_keys{};
     std::size_t looked_up_count = 0;
     Residue* last_residue = nullptr;
     bool have_last = false;

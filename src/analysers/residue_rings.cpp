@@ -169,6 +169,7 @@ Residue_rings::Residue* Residue_rings::look_up(const Atom& atom) {
     entry.atoms.clear();
     entry.next_check = 64;
     entry.lettered = false;
+    entry.any_twice = false;
     entry.id.alt_location = Short_code();
     entry.id.residue_name.assign(name);
     entry.id.chain.assign(atom.chain);
@@ -334,7 +335,10 @@ void Residue_rings::drop_repeats(Residue& residue) {
                by_name[end].letter == by_name[begin].letter) {
             ++end;
         }
-        if (end - begin > 1 && searched) residue.atoms[by_name[begin].index].twice = true;
+        if (end - begin > 1 && searched) {
+            residue.atoms[by_name[begin].index].twice = true;
+            residue.any_twice = true;
+        }
         for (std::size_t m = begin + kept_copies; m < end; ++m) {
             gone[by_name[m].index] = true;
             any = true;
@@ -405,6 +409,7 @@ void Residue_rings::mark_shared_names(Residue& residue) {
         }
         if (blank && end - begin > 1) {
             for (std::size_t m = begin; m < end; ++m) residue.atoms[by_name[m].index].twice = true;
+            residue.any_twice = true;
         }
         begin = end;
     }
@@ -474,13 +479,19 @@ void Residue_rings::assemble(const Residue& residue, std::deque<Ring_result>& ri
             }
         }
         if (ring.status == Ring_status::ok) {
-            std::array<Detection_atom, max_ring_size> listed{};
+            std::array<Detection_atom, max_ring_size> listed;
             for (std::size_t p = 0; p < size; ++p) {
                 const Kept_atom& atom = *filled[p];
                 ring.points[p] = atom.point;
                 add_ring_atom_name(ring, strip_view(name_of(atom)));
-                listed[p] = {name_of(atom), atom.name_in_pdb_columns, element_of(atom), ' ',
-                             atom.point};
+                // Filled in place (see search).
+                Detection_atom& d = listed[p];
+                d.name = name_of(atom);
+                d.pdb_name_columns = atom.name_in_pdb_columns;
+                d.element = element_of(atom);
+                d.altloc = ' ';
+                d.position = atom.point;
+                d.alone_in_residue = false;
             }
             check_listed_ring(ring, listed);
         }
@@ -511,12 +522,19 @@ void Residue_rings::search(Residue& residue, Ring_finder& finder,
     // An ion alone in its residue: its two-letter name may be an element.
     const bool one_atom = residue.atoms.size() == 1;
     const std::string_view residue_name = residue.id.residue_name;
-    for (const Kept_atom& atom : residue.atoms) {
-        const std::string_view name = name_of(atom);
-        const bool alone =
-            one_atom || (residue_name.size() == 2 && strip_view(name) == residue_name);
-        detection_atoms.push_back({name, atom.name_in_pdb_columns, element_of(atom),
-                                   atom.alt_location, atom.point, alone});
+    // Filled in place: an atom put together on the stack and copied would
+    // be read back before its bytes were all written.
+    detection_atoms.resize(residue.atoms.size());
+    for (std::size_t i = 0; i < residue.atoms.size(); ++i) {
+        const Kept_atom& atom = residue.atoms[i];
+        Detection_atom& d = detection_atoms[i];
+        d.name = name_of(atom);
+        d.pdb_name_columns = atom.name_in_pdb_columns;
+        d.element = element_of(atom);
+        d.altloc = atom.alt_location;
+        d.position = atom.point;
+        d.alone_in_residue =
+            one_atom || (residue_name.size() == 2 && strip_view(d.name) == residue_name);
     }
     found.clear();
     if (!finder.find_sizes(detection_atoms.data(), detection_atoms.size(), sizes, found)) return;
@@ -530,7 +548,7 @@ void Residue_rings::search(Residue& residue, Ring_finder& finder,
         residue_result(residue.id, sizes, Ring_status::too_many_rings, rings);
         return;
     }
-    if (found.empty()) {
+    if (found.empty() && residue.any_twice) {
         // No ring, but a non-hydrogen atom name given twice: the copies left
         // out of the search may have been ring atoms (a ligand whose atoms
         // are all named "C"), so the residue says so rather than nothing.

@@ -108,6 +108,8 @@ private:
         std::uint32_t next_check = 64;
         // Whether an atom with an alternate-location letter was kept.
         bool lettered = false;
+        // Searched residues: whether an atom is marked `twice`.
+        bool any_twice = false;
         // Its place in `slots`.
         std::uint32_t slot = 0;
     };

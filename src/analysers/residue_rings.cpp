@@ -84,7 +84,8 @@ bool is_water(std::string_view residue) {
 
 }  // namespace
 
-std::uint64_t Residue_rings::columns_name_key(std::string_view name) {
+[[gnu::always_inline]] inline std::uint64_t Residue_rings::columns_name_key(
+    std::string_view name) {
     if (name.size() != 4) return name_key(name);
     // PDB's name columns: a file holds a few hundred different ones, each
     // met again and again, so their keys are kept by the columns' word.
@@ -518,13 +519,14 @@ Ring_result& residue_result(const Residue_id& id, unsigned sizes, Ring_status st
 void Residue_rings::search(Residue& residue, Ring_finder& finder,
                            std::deque<Ring_result>& rings) {
     mark_shared_names(residue);
-    detection_atoms.clear();
     // An ion alone in its residue: its two-letter name may be an element.
     const bool one_atom = residue.atoms.size() == 1;
     const std::string_view residue_name = residue.id.residue_name;
     // Filled in place: an atom put together on the stack and copied would
-    // be read back before its bytes were all written.
-    detection_atoms.resize(residue.atoms.size());
+    // be read back before its bytes were all written. (The scratch only
+    // grows: its first atoms are the residue's.)
+    const std::size_t count = residue.atoms.size();
+    if (detection_atoms.size() < count) detection_atoms.resize(count);
     for (std::size_t i = 0; i < residue.atoms.size(); ++i) {
         const Kept_atom& atom = residue.atoms[i];
         Detection_atom& d = detection_atoms[i];
@@ -537,7 +539,7 @@ void Residue_rings::search(Residue& residue, Ring_finder& finder,
             one_atom || (residue_name.size() == 2 && strip_view(d.name) == residue_name);
     }
     found.clear();
-    if (!finder.find_sizes(detection_atoms.data(), detection_atoms.size(), sizes, found)) return;
+    if (!finder.find_sizes(detection_atoms.data(), count, sizes, found)) return;
     if (finder.unknown_elements() > 0 && unknown_elements == 0) {
         first_unknown.assign(residue_name);
         first_unknown.push_back(' ');

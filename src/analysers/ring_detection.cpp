@@ -25,7 +25,7 @@ bool is_finite(const Point_3D& p) {
 
 // The radius, or -1 for an atom that forms no bonds; `unknown` tells
 // whether that is for want of an element.
-double radius_or_none(const Detection_atom& atom, bool& unknown) {
+[[gnu::always_inline]] inline double radius_or_none(const Detection_atom& atom, bool& unknown) {
     const int element =
         element_of(atom.element, atom.name, atom.pdb_name_columns, atom.alone_in_residue);
     unknown = element == unknown_element;

@@ -283,27 +283,45 @@ std::string_view position_key(std::uint8_t position) {
 
 }  // namespace
 
-bool Residue_rings::may_repeat(const Residue& residue, bool by_letter) {
-    // Each name (and letter) as one word, in an open-addressing set of at
-    // least twice as many slots as atoms.
-    const std::size_t count = residue.atoms.size();
-    if (count > 4096) return true;
-    unsigned shift = 60;
-    while ((std::size_t{1} << (64 - shift)) < 2 * count) --shift;
+namespace {
+
+// Whether two keys (see may_repeat) of `atoms` are the same, through an
+// open-addressing set of 2^(64 - shift) slots at `slots`, all 0 and at
+// least twice as many as the atoms.
+template <typename Atoms>
+bool keys_repeat(const Atoms& atoms, bool by_letter, std::uint64_t* slots, unsigned shift) {
     const std::size_t mask = (std::size_t{1} << (64 - shift)) - 1;
-    name_slots.assign(mask + 1, 0);
-    for (const Kept_atom& atom : residue.atoms) {
+    for (const auto& atom : atoms) {
         std::uint64_t key = atom.name_key;
         if (key == 0) return true;
         if (by_letter) key |= std::uint64_t{static_cast<unsigned char>(atom.alt_location)} << 48;
         std::size_t slot = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> shift);
-        while (name_slots[slot] != 0) {
-            if (name_slots[slot] == key) return true;
+        while (slots[slot] != 0) {
+            if (slots[slot] == key) return true;
             slot = (slot + 1) & mask;
         }
-        name_slots[slot] = key;
+        slots[slot] = key;
     }
     return false;
+}
+
+}  // namespace
+
+bool Residue_rings::may_repeat(const Residue& residue, bool by_letter) {
+    // Each name (and letter) as one word, in an open-addressing set of at
+    // least twice as many slots as atoms: for the residues of a few dozen
+    // atoms that nearly all are, on the stack.
+    const std::size_t count = residue.atoms.size();
+    constexpr std::size_t few = 32;
+    if (count <= few) {
+        std::array<std::uint64_t, 2 * few> local{};
+        return keys_repeat(residue.atoms, by_letter, local.data(), 64 - 6);
+    }
+    if (count > 4096) return true;
+    unsigned shift = 60;
+    while ((std::size_t{1} << (64 - shift)) < 2 * count) --shift;
+    name_slots.assign(std::size_t{1} << (64 - shift), 0);
+    return keys_repeat(residue.atoms, by_letter, name_slots.data(), shift);
 }
 
 void Residue_rings::drop_repeats(Residue& residue) {

@@ -499,10 +499,11 @@ void Residue_rings::assemble(const Residue& residue, std::deque<Ring_result>& ri
         }
         if (ring.status == Ring_status::ok) {
             std::array<Detection_atom, max_ring_size> listed;
+            std::array<std::string_view, max_ring_size> ring_names;
             for (std::size_t p = 0; p < size; ++p) {
                 const Kept_atom& atom = *filled[p];
                 ring.points[p] = atom.point;
-                add_ring_atom_name(ring, strip_view(name_of(atom)));
+                ring_names[p] = strip_view(name_of(atom));
                 // Filled in place (see search).
                 Detection_atom& d = listed[p];
                 d.name = name_of(atom);
@@ -512,6 +513,7 @@ void Residue_rings::assemble(const Residue& residue, std::deque<Ring_result>& ri
                 d.position = atom.point;
                 d.alone_in_residue = false;
             }
+            set_ring_atom_names(ring, ring_names.data(), size);
             check_listed_ring(ring, listed);
         }
     }
@@ -590,6 +592,7 @@ void Residue_rings::search(Residue& residue, Ring_finder& finder,
         ring.residue = residue.id;
         ring.residue.alt_location.assign(1, detected.altloc);
         ring.size = detected.size;
+        std::array<std::string_view, max_ring_size> ring_names;
         for (std::size_t p = 0; p < detected.size; ++p) {
             const Kept_atom& atom = residue.atoms[detected.atoms[p]];
             if (atom.twice) {
@@ -599,8 +602,10 @@ void Residue_rings::search(Residue& residue, Ring_finder& finder,
                 break;
             }
             ring.points[p] = atom.point;
-            add_ring_atom_name(ring, strip_view(name_of(atom)));
+            ring_names[p] = strip_view(name_of(atom));
         }
+        if (ring.status == Ring_status::ok)
+            set_ring_atom_names(ring, ring_names.data(), detected.size);
     }
 }
 

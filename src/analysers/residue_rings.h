@@ -242,7 +242,7 @@ private:
         std::uint32_t columns = 0;
         std::uint64_t key = 0;
     };
-    static constexpr unsigned column_key_bits = 9;
+    static constexpr unsigned column_key_bits = 11;
     std::array<Column_key, std::size_t{1} << column_key_bits> column_keys{};
     std::size_t looked_up_count = 0;
     Residue* last_residue = nullptr;

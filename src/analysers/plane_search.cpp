@@ -16,7 +16,8 @@ Plane_choice choose_plane(const Point_3D* points, int size, int first, int secon
         if (distance < best) {
             choice.index = i;
             best = distance;
-            if (plane.is_on_plane(test_atom, tolerance)) choice.found = true;
+            // What is_on_plane tells, from the distance found.
+            if (distance <= tolerance) choice.found = true;
         }
     }
     return choice;

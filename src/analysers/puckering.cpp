@@ -76,14 +76,20 @@ Puckering cremer_pople(const Point_3D* points, std::size_t count) {
     ny /= length;
     nz /= length;
 
+    // The second harmonic's index 2j mod N, for N = 5 and 6.
+    static const std::size_t twice5[5] = {0, 2, 4, 1, 3};
+    static const std::size_t twice6[6] = {0, 2, 4, 0, 2, 4};
+    const std::size_t* twice = count == 6 ? twice6 : twice5;
     double sum_cos = 0.0, sum_sin = 0.0, sum_alternating = 0.0, max_dev = 0.0;
     for (std::size_t j = 0; j < count; ++j) {
         const double z = rx[j] * nx + ry[j] * ny + rz[j] * nz;
-        const std::size_t k = (2 * j) % count;
+        const std::size_t k = twice[j];
         sum_cos += z * cosines[k];
         sum_sin += z * sines[k];
         sum_alternating += j % 2 == 0 ? z : -z;
-        max_dev = std::fmax(max_dev, std::fabs(z));
+        // std::fmax's value: a NaN deviation leaves the largest as it is.
+        const double deviation = std::fabs(z);
+        if (deviation > max_dev) max_dev = deviation;
     }
     const double scale2 = std::sqrt(2.0 / n_atoms);
     const double q2_cos = scale2 * sum_cos;

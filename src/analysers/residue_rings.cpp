@@ -27,19 +27,28 @@ constexpr std::array<std::uint8_t, 256> c_space_bytes() {
 }
 constexpr std::array<std::uint8_t, 256> c_space_byte = c_space_bytes();
 
-// name_key of a name token (any length but PDB's four columns).
-[[gnu::noinline]] std::uint64_t token_key(std::string_view name) {
+// name_key of a name token with whitespace around it, or of more than six
+// bytes.
+[[gnu::noinline]] std::uint64_t padded_token_key(std::string_view name) {
     std::size_t begin = 0;
     std::size_t end = name.size();
     while (begin < end && c_space_byte[static_cast<unsigned char>(name[begin])] != 0) ++begin;
     while (end > begin && c_space_byte[static_cast<unsigned char>(name[end - 1])] != 0) --end;
     const std::size_t length = end - begin;
     if (length > 6) return 0;
-    // A few bytes: put in place one by one, without a call.
-    std::uint64_t bytes = 0;
-    for (std::size_t k = 0; k < length; ++k)
-        bytes |= std::uint64_t{static_cast<unsigned char>(name[begin + k])} << (8 * k);
-    return bytes | std::uint64_t{length} << 56 | std::uint64_t{1} << 63;
+    return pack_few(name.data() + begin, length) | std::uint64_t{length} << 56 |
+           std::uint64_t{1} << 63;
+}
+
+// name_key of a name token (any length but PDB's four columns). A token
+// (mmCIF's) has no whitespace around it: its bytes are the name's.
+inline std::uint64_t token_key(std::string_view name) {
+    const std::size_t size = name.size();
+    if (size - 1 >= 6 || c_space_byte[static_cast<unsigned char>(name[0])] != 0 ||
+        c_space_byte[static_cast<unsigned char>(name[size - 1])] != 0) {
+        return padded_token_key(name);
+    }
+    return pack_few(name.data(), size) | std::uint64_t{size} << 56 | std::uint64_t{1} << 63;
 }
 
 // The trimmed name as one word: its bytes, its length and the top bit; 0
@@ -75,21 +84,32 @@ bool is_water(std::string_view residue) {
 
 }  // namespace
 
+[[gnu::always_inline]] inline std::uint64_t Residue_rings::columns_name_key(
+    std::string_view name) {
+    if (name.size() != 4) return name_key(name);
+    // PDB's name columns: a file holds a few hundred different ones, each
+    // met again and again, so their keys are kept by the columns' word.
+    std::uint32_t columns;
+    std::memcpy(&columns, name.data(), 4);
+    Column_key& slot = column_keys[(columns * 0x9E3779B9u) >> (32 - column_key_bits)];
+    if (slot.key == 0 || slot.columns != columns) slot = {columns, name_key(name)};
+    return slot.key;
+}
+
 Residue_rings::Residue_rings(const Name_table& names_, unsigned search_sizes, bool detect_)
     : names(names_), sizes(search_sizes), detect(detect_) {}
 
 void Residue_rings::Last_residue::set_fields(const Atom& atom) {
     const std::string_view parts[3] = {atom.residue_name, atom.chain, atom.insertion_code};
-    fields_fit = parts[0].size() + parts[1].size() + parts[2].size() <= fields.size();
+    constexpr std::size_t longest = sizeof(std::uint64_t);
+    fields_fit = parts[0].size() <= longest && parts[1].size() <= longest &&
+                 parts[2].size() <= longest;
     if (!fields_fit) return;
-    char* at = fields.data();
     for (std::size_t k = 0; k < 3; ++k) {
-        if (!parts[k].empty()) std::memcpy(at, parts[k].data(), parts[k].size());
+        words[k] = pack_few(parts[k].data(), parts[k].size());
         lengths[k] = static_cast<std::uint8_t>(parts[k].size());
-        at += parts[k].size();
     }
 }
-
 
 Residue_rings::Residue* Residue_rings::next_residue_of(const Atom& atom) {
     constexpr std::size_t columns = std::tuple_size<decltype(last.columns)>::value;
@@ -150,6 +170,7 @@ Residue_rings::Residue* Residue_rings::look_up(const Atom& atom) {
     entry.atoms.clear();
     entry.next_check = 64;
     entry.lettered = false;
+    entry.any_twice = false;
     entry.id.alt_location = Short_code();
     entry.id.residue_name.assign(name);
     entry.id.chain.assign(atom.chain);
@@ -208,8 +229,8 @@ void Residue_rings::grow_index() {
     }
 }
 
-void Residue_rings::keep(Residue& residue, const Atom& atom, std::uint64_t key,
-                         std::uint8_t position) {
+[[gnu::always_inline]] inline void Residue_rings::keep(Residue& residue, const Atom& atom, std::uint64_t key,
+                                std::uint8_t position) {
     const std::string_view name = atom.atom_name.substr(0, max_name);
     const std::string_view element = atom.element.substr(0, max_name);
     if (residue.atoms.empty()) {
@@ -217,32 +238,38 @@ void Residue_rings::keep(Residue& residue, const Atom& atom, std::uint64_t key,
         // searched one all its atoms (a few dozen at most, mostly).
         residue.atoms.reserve(residue.names != nullptr ? residue.names->size() : 24);
     }
+    // Made in place: a copy of the record's fields put together on the
+    // stack would be read back before its bytes were all written.
     Kept_atom& kept = residue.atoms.emplace_back();
     kept.point = atom.coordinates;
+    // (A name cut to its first bytes has a key of its own.)
+    kept.name_key = atom.atom_name.size() <= max_name ? key : name_key(name);
     kept.in_shared_text = false;
     kept.name_length = static_cast<std::uint8_t>(name.size());
     kept.element_length = static_cast<std::uint8_t>(element.size());
     kept.position = position;
     kept.alt_location = alt_letter(atom.alt_location);
-    if (kept.alt_location != ' ') residue.lettered = true;
     kept.name_in_pdb_columns = atom.name_in_pdb_columns;
     kept.twice = false;
-    // (A name cut to its first bytes has a key of its own.)
-    kept.name_key = atom.atom_name.size() <= max_name ? key : name_key(name);
-    char* const inline_text = kept.inline_text.data();
+    if (kept.alt_location != ' ') residue.lettered = true;
     if (name.size() == 4 && element.size() == 2) {
         // PDB's fields.
-        std::memcpy(inline_text, name.data(), 4);
-        std::memcpy(inline_text + 4, element.data(), 2);
+        std::memcpy(kept.inline_text.data(), name.data(), 4);
+        std::memcpy(kept.inline_text.data() + 4, element.data(), 2);
+        kept.inline_text[6] = kept.inline_text[7] = '\0';
     } else if (name.size() + element.size() <= kept.inline_text.size()) {
-        name.copy(inline_text, name.size());
-        element.copy(inline_text + name.size(), element.size());
+        // The name, then the element, as one packed word (each has at most
+        // eight bytes here).
+        std::uint64_t packed = pack_few(name.data(), name.size());
+        if (!element.empty())
+            packed |= pack_few(element.data(), element.size()) << (8 * name.size());
+        store_packed(kept.inline_text.data(), packed);
     } else {
         const std::uint64_t at = text.size();
         text.append(name);
         text.append(element);
         kept.in_shared_text = true;
-        std::memcpy(inline_text, &at, sizeof at);
+        std::memcpy(kept.inline_text.data(), &at, sizeof at);
     }
 }
 
@@ -256,27 +283,45 @@ std::string_view position_key(std::uint8_t position) {
 
 }  // namespace
 
-bool Residue_rings::may_repeat(const Residue& residue, bool by_letter) {
-    // Each name (and letter) as one word, in an open-addressing set of at
-    // least twice as many slots as atoms.
-    const std::size_t count = residue.atoms.size();
-    if (count > 4096) return true;
-    unsigned shift = 60;
-    while ((std::size_t{1} << (64 - shift)) < 2 * count) --shift;
+namespace {
+
+// Whether two keys (see may_repeat) of `atoms` are the same, through an
+// open-addressing set of 2^(64 - shift) slots at `slots`, all 0 and at
+// least twice as many as the atoms.
+template <typename Atoms>
+bool keys_repeat(const Atoms& atoms, bool by_letter, std::uint64_t* slots, unsigned shift) {
     const std::size_t mask = (std::size_t{1} << (64 - shift)) - 1;
-    name_slots.assign(mask + 1, 0);
-    for (const Kept_atom& atom : residue.atoms) {
+    for (const auto& atom : atoms) {
         std::uint64_t key = atom.name_key;
         if (key == 0) return true;
         if (by_letter) key |= std::uint64_t{static_cast<unsigned char>(atom.alt_location)} << 48;
         std::size_t slot = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> shift);
-        while (name_slots[slot] != 0) {
-            if (name_slots[slot] == key) return true;
+        while (slots[slot] != 0) {
+            if (slots[slot] == key) return true;
             slot = (slot + 1) & mask;
         }
-        name_slots[slot] = key;
+        slots[slot] = key;
     }
     return false;
+}
+
+}  // namespace
+
+bool Residue_rings::may_repeat(const Residue& residue, bool by_letter) {
+    // Each name (and letter) as one word, in an open-addressing set of at
+    // least twice as many slots as atoms: for the residues of a few dozen
+    // atoms that nearly all are, on the stack.
+    const std::size_t count = residue.atoms.size();
+    constexpr std::size_t few = 32;
+    if (count <= few) {
+        std::array<std::uint64_t, 2 * few> local{};
+        return keys_repeat(residue.atoms, by_letter, local.data(), 64 - 6);
+    }
+    if (count > 4096) return true;
+    unsigned shift = 60;
+    while ((std::size_t{1} << (64 - shift)) < 2 * count) --shift;
+    name_slots.assign(std::size_t{1} << (64 - shift), 0);
+    return keys_repeat(residue.atoms, by_letter, name_slots.data(), shift);
 }
 
 void Residue_rings::drop_repeats(Residue& residue) {
@@ -309,7 +354,10 @@ void Residue_rings::drop_repeats(Residue& residue) {
                by_name[end].letter == by_name[begin].letter) {
             ++end;
         }
-        if (end - begin > 1 && searched) residue.atoms[by_name[begin].index].twice = true;
+        if (end - begin > 1 && searched) {
+            residue.atoms[by_name[begin].index].twice = true;
+            residue.any_twice = true;
+        }
         for (std::size_t m = begin + kept_copies; m < end; ++m) {
             gone[by_name[m].index] = true;
             any = true;
@@ -380,6 +428,7 @@ void Residue_rings::mark_shared_names(Residue& residue) {
         }
         if (blank && end - begin > 1) {
             for (std::size_t m = begin; m < end; ++m) residue.atoms[by_name[m].index].twice = true;
+            residue.any_twice = true;
         }
         begin = end;
     }
@@ -392,7 +441,8 @@ void Residue_rings::add(const Atom& atom) {
     // A record whose coordinates could not all be read never fills a ring
     // position, and bonds to nothing.
     std::uint8_t position = 0;
-    const std::uint64_t key = name_key(atom.atom_name);
+    const std::uint64_t key =
+        atom.name_in_pdb_columns ? columns_name_key(atom.atom_name) : name_key(atom.atom_name);
     if (residue.names != nullptr) {
         // The key holds the trimmed name's bytes when it has at most six.
         const int listed =
@@ -448,14 +498,22 @@ void Residue_rings::assemble(const Residue& residue, std::deque<Ring_result>& ri
             }
         }
         if (ring.status == Ring_status::ok) {
-            std::array<Detection_atom, max_ring_size> listed{};
+            std::array<Detection_atom, max_ring_size> listed;
+            std::array<std::string_view, max_ring_size> ring_names;
             for (std::size_t p = 0; p < size; ++p) {
                 const Kept_atom& atom = *filled[p];
                 ring.points[p] = atom.point;
-                add_ring_atom_name(ring, strip_view(name_of(atom)));
-                listed[p] = {name_of(atom), atom.name_in_pdb_columns, element_of(atom), ' ',
-                             atom.point};
+                ring_names[p] = strip_view(name_of(atom));
+                // Filled in place (see search).
+                Detection_atom& d = listed[p];
+                d.name = name_of(atom);
+                d.pdb_name_columns = atom.name_in_pdb_columns;
+                d.element = element_of(atom);
+                d.altloc = ' ';
+                d.position = atom.point;
+                d.alone_in_residue = false;
             }
+            set_ring_atom_names(ring, ring_names.data(), size);
             check_listed_ring(ring, listed);
         }
     }
@@ -481,19 +539,27 @@ Ring_result& residue_result(const Residue_id& id, unsigned sizes, Ring_status st
 void Residue_rings::search(Residue& residue, Ring_finder& finder,
                            std::deque<Ring_result>& rings) {
     mark_shared_names(residue);
-    detection_atoms.clear();
     // An ion alone in its residue: its two-letter name may be an element.
     const bool one_atom = residue.atoms.size() == 1;
     const std::string_view residue_name = residue.id.residue_name;
-    for (const Kept_atom& atom : residue.atoms) {
-        const std::string_view name = name_of(atom);
-        const bool alone =
-            one_atom || (residue_name.size() == 2 && strip_view(name) == residue_name);
-        detection_atoms.push_back({name, atom.name_in_pdb_columns, element_of(atom),
-                                   atom.alt_location, atom.point, alone});
+    // Filled in place: an atom put together on the stack and copied would
+    // be read back before its bytes were all written. (The scratch only
+    // grows: its first atoms are the residue's.)
+    const std::size_t count = residue.atoms.size();
+    if (detection_atoms.size() < count) detection_atoms.resize(count);
+    for (std::size_t i = 0; i < residue.atoms.size(); ++i) {
+        const Kept_atom& atom = residue.atoms[i];
+        Detection_atom& d = detection_atoms[i];
+        d.name = name_of(atom);
+        d.pdb_name_columns = atom.name_in_pdb_columns;
+        d.element = element_of(atom);
+        d.altloc = atom.alt_location;
+        d.position = atom.point;
+        d.alone_in_residue =
+            one_atom || (residue_name.size() == 2 && strip_view(d.name) == residue_name);
     }
     found.clear();
-    if (!finder.find_sizes(detection_atoms.data(), detection_atoms.size(), sizes, found)) return;
+    if (!finder.find_sizes(detection_atoms.data(), count, sizes, found)) return;
     if (finder.unknown_elements() > 0 && unknown_elements == 0) {
         first_unknown.assign(residue_name);
         first_unknown.push_back(' ');
@@ -504,7 +570,7 @@ void Residue_rings::search(Residue& residue, Ring_finder& finder,
         residue_result(residue.id, sizes, Ring_status::too_many_rings, rings);
         return;
     }
-    if (found.empty()) {
+    if (found.empty() && residue.any_twice) {
         // No ring, but a non-hydrogen atom name given twice: the copies left
         // out of the search may have been ring atoms (a ligand whose atoms
         // are all named "C"), so the residue says so rather than nothing.
@@ -526,6 +592,7 @@ void Residue_rings::search(Residue& residue, Ring_finder& finder,
         ring.residue = residue.id;
         ring.residue.alt_location.assign(1, detected.altloc);
         ring.size = detected.size;
+        std::array<std::string_view, max_ring_size> ring_names;
         for (std::size_t p = 0; p < detected.size; ++p) {
             const Kept_atom& atom = residue.atoms[detected.atoms[p]];
             if (atom.twice) {
@@ -535,8 +602,10 @@ void Residue_rings::search(Residue& residue, Ring_finder& finder,
                 break;
             }
             ring.points[p] = atom.point;
-            add_ring_atom_name(ring, strip_view(name_of(atom)));
+            ring_names[p] = strip_view(name_of(atom));
         }
+        if (ring.status == Ring_status::ok)
+            set_ring_atom_names(ring, ring_names.data(), detected.size);
     }
 }
 

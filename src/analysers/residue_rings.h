@@ -13,6 +13,7 @@
 #include "analysers/ring_detection.h"
 #include "model/atom.h"
 #include "model/name_table.h"
+#include "model/packed_name.h"
 #include "model/ring_result.h"
 
 // Finds the rings of every residue of a whole entry whose (trimmed) residue
@@ -107,6 +108,8 @@ private:
         std::uint32_t next_check = 64;
         // Whether an atom with an alternate-location letter was kept.
         bool lettered = false;
+        // Searched residues: whether an atom is marked `twice`.
+        bool any_twice = false;
         // Its place in `slots`.
         std::uint32_t slot = 0;
     };
@@ -158,6 +161,8 @@ private:
         std::memcpy(&at, atom.inline_text.data(), sizeof at);
         return at;
     }
+    // The name_key (see Kept_atom) of a name in PDB's columns.
+    std::uint64_t columns_name_key(std::string_view name);
     // `key`: the atom name's name_key.
     void keep(Residue& residue, const Atom& atom, std::uint64_t key, std::uint8_t position);
     // Lets go of the atoms given again (see above) and marks, in a
@@ -203,10 +208,10 @@ private:
         bool has_columns = false;
         std::int32_t residue_number = 0;
         std::int32_t model = 0;
-        // The residue name, chain and insertion code one after another,
-        // when they fit (else no record is told to be of this residue by
-        // them).
-        std::array<char, 24> fields{};
+        // The residue name, chain and insertion code, each as one word
+        // (pack_few), when none has more than eight bytes (else no record
+        // is told to be of this residue by them).
+        std::array<std::uint64_t, 3> words{};
         std::array<std::uint8_t, 3> lengths{};
         bool fields_fit = false;
         void set_fields(const Atom& atom);
@@ -215,16 +220,10 @@ private:
                 atom.chain.size() != lengths[1] || atom.insertion_code.size() != lengths[2]) {
                 return false;
             }
-            // The fields are a few bytes: compared byte by byte, without a
-            // call.
-            const char* at = fields.data();
-            for (const char c : atom.residue_name)
-                if (c != *at++) return false;
-            for (const char c : atom.chain)
-                if (c != *at++) return false;
-            for (const char c : atom.insertion_code)
-                if (c != *at++) return false;
-            return true;
+            // The lengths agree, so each field has at most eight bytes.
+            return pack_few(atom.residue_name.data(), lengths[0]) == words[0] &&
+                   pack_few(atom.chain.data(), lengths[1]) == words[1] &&
+                   pack_few(atom.insertion_code.data(), lengths[2]) == words[2];
         }
     };
     Last_residue last;
@@ -237,6 +236,14 @@ private:
         const Ring_names* names = nullptr;
     };
     std::array<Looked_up, 64> looked_up{};
+    // The keys of PDB name columns met, by a hash of the columns' word
+    // (key 0: a free slot; a key of four columns is never 0).
+    struct Column_key {
+        std::uint32_t columns = 0;
+        std::uint64_t key = 0;
+    };
+    static constexpr unsigned column_key_bits = 11;
+    std::array<Column_key, std::size_t{1} << column_key_bits> column_keys{};
     std::size_t looked_up_count = 0;
     Residue* last_residue = nullptr;
     bool have_last = false;

@@ -80,11 +80,9 @@ File_outcome File_analyser::analyse(const std::string& path) {
     return outcome;
 }
 
-void File_analyser::note_problem(File_outcome& outcome, Record_problem problem,
-                                 const Atom& atom) {
-    if (problem != Record_problem::none) {
-        outcome.diagnostics.push_back(record_diagnostic(problem, atom.line_number));
-    }
+void File_analyser::note_record_problem(File_outcome& outcome, Record_problem problem,
+                                        const Atom& atom) {
+    outcome.diagnostics.push_back(record_diagnostic(problem, atom.line_number));
 }
 
 void File_analyser::note_end(File_outcome& outcome) {

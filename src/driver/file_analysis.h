@@ -41,8 +41,12 @@ public:
 private:
     void read_ligand(File_outcome& outcome);
     void read_every_residue(File_outcome& outcome);
-    // The reading messages of a record, if any.
-    void note_problem(File_outcome& outcome, Record_problem problem, const Atom& atom);
+    // The reading messages of a record, if any (told inline: nearly every
+    // record has none).
+    void note_problem(File_outcome& outcome, Record_problem problem, const Atom& atom) {
+        if (problem != Record_problem::none) note_record_problem(outcome, problem, atom);
+    }
+    void note_record_problem(File_outcome& outcome, Record_problem problem, const Atom& atom);
     // The gzip damage message, after the last record.
     void note_end(File_outcome& outcome);
 

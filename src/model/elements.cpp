@@ -146,13 +146,23 @@ std::string_view element_symbol(int number) {
     return table[static_cast<std::size_t>(number)].symbol;
 }
 
-double covalent_radius(int number) {
-    if (number < 1 || number > last_element) return 0.0;
-    return table[static_cast<std::size_t>(number)].radius;
-}
+namespace element_tables {
 
-int element_of(std::string_view element_field, std::string_view name, bool pdb_name_columns,
-               bool alone_in_residue) {
+namespace {
+constexpr std::array<double, last_element + 1> radii() {
+    std::array<double, last_element + 1> r{};
+    for (std::size_t z = 0; z < table.size(); ++z) r[z] = table[z].radius;
+    return r;
+}
+}  // namespace
+
+const std::array<double, last_element + 1> radius = radii();
+const std::array<std::uint8_t, 256> one_letter = single;
+
+}  // namespace element_tables
+
+int element_of_record(std::string_view element_field, std::string_view name,
+                      bool pdb_name_columns, bool alone_in_residue) {
     const int from_field = element_of_field(element_field);
     if (from_field != unknown_element) return from_field;
     return pdb_name_columns ? from_pdb_columns(name, is_blank(element_field), alone_in_residue)

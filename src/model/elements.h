@@ -1,6 +1,8 @@
 #ifndef RINGCONF_MODEL_ELEMENTS_H
 #define RINGCONF_MODEL_ELEMENTS_H
 
+#include <array>
+#include <cstdint>
 #include <string_view>
 
 // Chemical elements by atomic number (1 hydrogen .. 96 curium; 0 means
@@ -29,9 +31,20 @@ int element_number(std::string_view symbol);
 // empty for a number outside 1..last_element.
 std::string_view element_symbol(int number);
 
+namespace element_tables {
+// Index = atomic number: the covalent radius (0 for index 0).
+extern const std::array<double, last_element + 1> radius;
+// Index = character code: the atomic number of that one-letter symbol, in
+// any letter case, or 0.
+extern const std::array<std::uint8_t, 256> one_letter;
+}  // namespace element_tables
+
 // The covalent radius of an atomic number in Angstrom, 0 for a number outside
 // 1..last_element.
-double covalent_radius(int number);
+inline double covalent_radius(int number) {
+    if (number < 1 || number > last_element) return 0.0;
+    return element_tables::radius[static_cast<std::size_t>(number)];
+}
 
 // The element of an atom from its record.
 //
@@ -66,7 +79,20 @@ double covalent_radius(int number);
 // Whatever cannot be read this way gives unknown_element.
 // `alone_in_residue`: the atom is its residue's only atom, or bears the
 // residue's name.
-int element_of(std::string_view element_field, std::string_view name, bool pdb_name_columns,
-               bool alone_in_residue = false);
+int element_of_record(std::string_view element_field, std::string_view name,
+                      bool pdb_name_columns, bool alone_in_residue);
+
+// The same, told at once for the element fields nearly every record has:
+// one letter, alone or after a blank, that is an element's symbol.
+inline int element_of(std::string_view element_field, std::string_view name,
+                      bool pdb_name_columns, bool alone_in_residue = false) {
+    const std::size_t size = element_field.size();
+    if (size == 1 || (size == 2 && element_field[0] == ' ')) {
+        const int element =
+            element_tables::one_letter[static_cast<unsigned char>(element_field[size - 1])];
+        if (element != unknown_element) return element;
+    }
+    return element_of_record(element_field, name, pdb_name_columns, alone_in_residue);
+}
 
 #endif

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 // Names of up to eight bytes compared as one word, and a filter of a set of
@@ -17,6 +18,36 @@ inline std::uint64_t pack_name(std::string_view name) {
         key |= std::uint64_t{static_cast<unsigned char>(name[i])} << (8 * i);
     }
     return key;
+}
+
+// pack_name of the `size` bytes at `bytes` (at most eight), read as two
+// overlapping words, or for fewer than four bytes as the first, middle and
+// last byte, without a loop; no byte outside them is read.
+inline std::uint64_t pack_few(const char* bytes, std::size_t size) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    if (size >= 4) {
+        std::uint32_t low;
+        std::uint32_t high;
+        std::memcpy(&low, bytes, 4);
+        std::memcpy(&high, bytes + size - 4, 4);
+        return std::uint64_t{low} | std::uint64_t{high} << (8 * (size - 4));
+    }
+    if (size == 0) return 0;
+    const auto byte = [bytes](std::size_t k) {
+        return std::uint64_t{static_cast<unsigned char>(bytes[k])} << (8 * k);
+    };
+    return byte(0) | byte(size >> 1) | byte(size - 1);
+#else
+    return pack_name(std::string_view(bytes, size));
+#endif
+}
+
+// Writes a packed name's eight bytes (its bytes, then zeros) to `out`.
+inline void store_packed(char* out, std::uint64_t packed) {
+#if !defined(__BYTE_ORDER__) || __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__
+    packed = __builtin_bswap64(packed);
+#endif
+    std::memcpy(out, &packed, sizeof packed);
 }
 
 // A bit per hash of the packed names of a set: most names outside the set

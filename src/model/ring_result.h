@@ -101,18 +101,46 @@ inline void ring_atom_names(const Ring_result& ring, std::string_view* names, st
     }
 }
 
-// Appends a (trimmed) name to the ring's names, in position order. A name
-// must stay one blank-free word: an atom without a name (a found ring may
-// hold one) is written "?", and whitespace inside a name "_".
-inline void add_ring_atom_name(Ring_result& ring, std::string_view name) {
-    if (!ring.atom_names.empty()) ring.atom_names.push_back(' ');
+// A ring atom name as the ring's names hold it: one blank-free word. An
+// atom without a name (a found ring may hold one) is written "?", and
+// whitespace inside a name "_".
+inline std::size_t ring_name_length(std::string_view name) {
+    return name.empty() ? 1 : name.size();
+}
+inline char* write_ring_name(char* out, std::string_view name) {
     if (name.empty()) {
-        ring.atom_names.push_back('?');
-        return;
+        *out++ = '?';
+        return out;
     }
     for (const char c : name) {
         const bool space = c == ' ' || (c >= '\t' && c <= '\r');
-        ring.atom_names.push_back(space ? '_' : c);
+        *out++ = space ? '_' : c;
+    }
+    return out;
+}
+
+// Appends a (trimmed) name to the ring's names, in position order, as
+// write_ring_name writes it.
+inline void add_ring_atom_name(Ring_result& ring, std::string_view name) {
+    const std::size_t at = ring.atom_names.size();
+    const std::size_t blank = at == 0 ? 0 : 1;
+    ring.atom_names.resize(at + blank + ring_name_length(name));
+    char* out = &ring.atom_names[at];
+    if (blank != 0) *out++ = ' ';
+    write_ring_name(out, name);
+}
+
+// The ring's names at once: those of names[0..count) (trimmed), as
+// add_ring_atom_name would add them one by one to no names.
+inline void set_ring_atom_names(Ring_result& ring, const std::string_view* names,
+                                std::size_t count) {
+    std::size_t length = count == 0 ? 0 : count - 1;
+    for (std::size_t k = 0; k < count; ++k) length += ring_name_length(names[k]);
+    ring.atom_names.resize(length);
+    char* out = &ring.atom_names[0];
+    for (std::size_t k = 0; k < count; ++k) {
+        if (k > 0) *out++ = ' ';
+        out = write_ring_name(out, names[k]);
     }
 }
 

@@ -270,3 +270,56 @@ TEST_F(FileAnalysis, DetectionTellsListedResiduesAmongManyResidueNames) {
 }
 
 }  // namespace
+
+// Detection in mmCIF: a record's residue is told from the last record's by
+// its residue name, chain and insertion code, however long (fields of up to
+// eight bytes are compared as words), and residues that differ only in
+// their last byte stay apart, their records in blocks or interleaved.
+TEST_F(FileAnalysis, DetectionTellsMmcifResiduesByEveryByteOfTheirFields) {
+    Analysis_settings settings = settings_of(Ring_type::benzene);
+    settings.detect = true;
+    struct Residue_fields {
+        const char* name;
+        const char* chain;
+        const char* insertion;
+    };
+    const Residue_fields residues[] = {
+        {"L1", "A", "?"},           {"LIG12345", "ABCDEFGH", "?"}, {"LIG12346", "ABCDEFGH", "?"},
+        {"LIG12346", "ABCDEFGX", "?"}, {"L2", "ABCDEFGHI", "?"},   {"L2", "ABCDEFGHJ", "?"},
+        {"LIGAND123", "B", "?"},    {"LIGAND124", "B", "?"},       {"L3", "C", "XYZ"},
+        {"L3", "C", "XYW"},
+    };
+    const double x[] = {1.390, 0.695, -0.695, -1.390, -0.695, 0.695};
+    const double y[] = {0.0, 1.204, 1.204, 0.0, -1.204, -1.204};
+    const auto row = [&](std::size_t r, int k) {
+        const Residue_fields& f = residues[r];
+        return "HETATM " + std::to_string(r * 6 + static_cast<std::size_t>(k) + 1) + " C C" +
+               std::to_string(k + 1) + " " + f.name + " " + f.chain + " 1 " + f.insertion + " " +
+               std::to_string(x[k] + 10.0 * static_cast<double>(r)) + " " +
+               std::to_string(y[k]) + " 0.0\n";
+    };
+    const std::string header =
+        "data_T\nloop_\n_atom_site.group_PDB\n_atom_site.id\n_atom_site.type_symbol\n"
+        "_atom_site.label_atom_id\n_atom_site.label_comp_id\n_atom_site.auth_asym_id\n"
+        "_atom_site.auth_seq_id\n_atom_site.pdbx_PDB_ins_code\n_atom_site.Cartn_x\n"
+        "_atom_site.Cartn_y\n_atom_site.Cartn_z\n";
+    const std::size_t count = sizeof residues / sizeof residues[0];
+    std::string blocks = header;
+    std::string interleaved = header;
+    for (std::size_t r = 0; r < count; ++r)
+        for (int k = 0; k < 6; ++k) blocks += row(r, k);
+    for (int k = 0; k < 6; ++k)
+        for (std::size_t r = 0; r < count; ++r) interleaved += row(r, k);
+    for (const std::string& content : {blocks, interleaved}) {
+        File_analyser analyser({settings, &names});
+        const File_outcome outcome = analyser.analyse(dir.write("fields.cif", content));
+        ASSERT_EQ(outcome.rings.size(), count);
+        for (std::size_t r = 0; r < count; ++r) {
+            const Ring_result& ring = outcome.rings[r];
+            EXPECT_EQ(ring.residue.residue_name, residues[r].name) << r;
+            EXPECT_EQ(ring.residue.chain, residues[r].chain) << r;
+            EXPECT_EQ(ring.status, Ring_status::ok) << r;
+            EXPECT_EQ(ring.atom_names, "C1 C2 C3 C4 C5 C6") << r;
+        }
+    }
+}

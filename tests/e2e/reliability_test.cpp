@@ -99,16 +99,24 @@ TEST(Reliability, ARingHiddenByRepeatedNamesIsAtomTwice) {
         if (k > 0) atom.replace(76, 2, " H");  // the element columns
         hydrogens += atom;
     }
+    // The same with copies far away, so many that the copies are let go
+    // while the residue is read.
+    std::string many_copies = one_name;
+    for (int k = 0; k < 70; ++k)
+        many_copies += ring_fixtures::hetatm(k + 7, " C  ", "LIG", {100.0 + 3.0 * k, 0.0, 0.0});
     const std::string named_c = dir.write("c.pdb", one_name);
     const std::string named_h = dir.write("h.pdb", hydrogens);
+    const std::string copied_c = dir.write("copied.pdb", many_copies);
     for (const char* type : {"--benzene", "--cyclopentane"}) {
         SCOPED_TRACE(type);
-        const Run_result tsv = run_ringconf({type, "-d", "-f", "tsv", "-l", named_c, named_h});
+        const Run_result tsv =
+            run_ringconf({type, "-d", "-f", "tsv", "-l", named_c, named_h, copied_c});
         EXPECT_EQ(tsv.status, 0);
         EXPECT_NE(tsv.out.find(named_c + "\tatom_twice\tLIG\t"), std::string::npos) << tsv.out;
         EXPECT_NE(tsv.out.find(named_h + "\tno_ring\t"), std::string::npos) << tsv.out;
+        EXPECT_NE(tsv.out.find(copied_c + "\tatom_twice\tLIG\t"), std::string::npos) << tsv.out;
         EXPECT_EQ(tsv.err, named_c + " A/LIG 1: C atom found twice!\n" + named_h +
-                               ": no ring found\n");
+                               ": no ring found\n" + copied_c + " A/LIG 1: C atom found twice!\n");
     }
 }
 

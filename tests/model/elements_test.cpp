@@ -121,4 +121,25 @@ TEST(Elements, ElementOfARecord) {
     }
 }
 
+// element_of tells one-letter fields at once: for every field of one or
+// two bytes it agrees with the whole rule, in both name kinds.
+TEST(Elements, ShortFieldsTellTheElementAsTheWholeRule) {
+    const std::string names[] = {" CA ", "CA  ", "HG21", "1HB ", "ZN", "C1'", ""};
+    std::string field;
+    for (int first = -1; first < 256; ++first) {
+        for (int second = 0; second < 256; ++second) {
+            field.clear();
+            if (first >= 0) field.push_back(static_cast<char>(first));
+            field.push_back(static_cast<char>(second));
+            for (const std::string& name : names) {
+                for (const bool columns : {false, true}) {
+                    ASSERT_EQ(element_of(field, name, columns, columns),
+                              element_of_record(field, name, columns, columns))
+                        << "field \"" << field << "\" name \"" << name << "\"";
+                }
+            }
+        }
+    }
+}
+
 }  // namespace

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include "analysers/bond_reach.h"
 #include "model/elements.h"
 
 namespace {
@@ -263,19 +262,26 @@ void Ring_finder::collect_bonds_small() {
             bond(a, b);
     };
     constexpr double shortest = shortest_bond + prefilter_margin;
-    // First, every row at once, which later vertices lie within reach
-    // (bond_reach), then the few within reach are told apart.
-    static_assert(bond_reach::most == small_limit, "a small conformer's vertices fill the rows");
-    std::array<std::uint64_t, small_limit> rows;
-    bond_reach::rows_within_reach({x_.data(), y_.data(), z_.data(), reach_.data()}, n,
-                                  rows.data());
+    // Row by row: first, without a branch, how far each later vertex lies
+    // beyond reach (a loop the compiler runs on several pairs at once; the
+    // difference of two finite doubles is positive exactly when the first
+    // is larger), then the few within reach are told apart.
+    std::array<double, small_limit> beyond{};
     for (std::size_t a = 0; a + 1 < n; ++a) {
         const double xa = x_[a];
         const double ya = y_[a];
         const double za = z_[a];
         const double ra = reach_[a];
-        for (std::uint64_t within = rows[a]; within != 0; within &= within - 1) {
-            const std::size_t b = lowest(within);
+        for (std::size_t b = a + 1; b < n; ++b) {
+            const double dx = x_[b] - xa;
+            const double dy = y_[b] - ya;
+            const double dz = z_[b] - za;
+            const double squared = dx * dx + dy * dy + dz * dz;
+            const double wide = reach_[b] + ra;
+            beyond[b] = squared - wide * wide;
+        }
+        for (std::size_t b = a + 1; b < n; ++b) {
+            if (beyond[b] > 0.0) continue;
             const double dx = x_[b] - xa;
             const double dy = y_[b] - ya;
             const double dz = z_[b] - za;

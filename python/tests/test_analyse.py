@@ -239,23 +239,30 @@ def test_runs_from_several_threads_at_once_give_the_same_tables(monkeypatch):
         pd.testing.assert_frame_equal(table, alone[k % len(runs)])
 
 
-def test_an_interrupt_during_a_run_is_pythons_keyboardinterrupt(tmp_path):
+@pytest.mark.parametrize("jobs", [1, 4])
+def test_an_interrupt_during_a_run_is_pythons_keyboardinterrupt(tmp_path, jobs):
     """The program ends itself on SIGINT; inside Python the interrupt is
     Python's: KeyboardInterrupt once the run is over, never the process
-    ended."""
+    ended. The run reads a FIFO after a gzip file (decoded on a thread of
+    its own with one job, on workers with several): the signal comes while
+    the run holds the FIFO open, so it is surely under way."""
+    import errno
     import signal
     import subprocess
     import sys
     import time
 
+    fifo = tmp_path / "held.pdb"
+    os.mkfifo(fifo)
+    gzip_entry = os.fspath(EXAMPLES / "entries" / "2XHE.pdb.gz")
     script = tmp_path / "interrupt.py"
     script.write_text(f"""
 import warnings, ringconf
 warnings.simplefilter("ignore")
-inputs = [{os.fspath(EXAMPLES / "entries" / "2XHE.pdb.gz")!r}] * 400
+inputs = [{gzip_entry!r}, {os.fspath(fifo)!r}, {gzip_entry!r}]
 print("running", flush=True)
 try:
-    table = ringconf.analyse(inputs, detect=True, jobs=1)
+    table = ringconf.analyse(inputs, detect=True, jobs={jobs})
     print("no interrupt", len(table))
 except KeyboardInterrupt:
     print("KeyboardInterrupt")
@@ -263,8 +270,20 @@ except KeyboardInterrupt:
     child = subprocess.Popen([sys.executable, str(script)], stdout=subprocess.PIPE,
                              stderr=subprocess.PIPE, text=True)
     assert child.stdout.readline() == "running\n"
-    time.sleep(0.2)  # the run is under way: it takes about a second or more
+    # The FIFO opens for writing once the run has opened it for reading.
+    deadline = time.monotonic() + 120
+    while True:
+        try:
+            writer = os.open(fifo, os.O_WRONLY | os.O_NONBLOCK)
+            break
+        except OSError as error:
+            assert error.errno == errno.ENXIO, error
+            assert child.poll() is None and time.monotonic() < deadline, "the FIFO was not read"
+            time.sleep(0.01)
+    os.set_blocking(writer, True)
     child.send_signal(signal.SIGINT)
+    with os.fdopen(writer, "wb") as stream:
+        stream.write((EXAMPLES / "pdb" / "1tii_PRO_D84.pdb").read_bytes())
     out, err = child.communicate(timeout=300)
     assert child.returncode == 0, (child.returncode, err)
     assert out.strip() == "KeyboardInterrupt"

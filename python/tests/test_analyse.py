@@ -257,8 +257,11 @@ def test_an_interrupt_during_a_run_is_pythons_keyboardinterrupt(tmp_path, jobs):
     gzip_entry = os.fspath(EXAMPLES / "entries" / "2XHE.pdb.gz")
     script = tmp_path / "interrupt.py"
     script.write_text(f"""
-import warnings, ringconf
+import signal, warnings, ringconf
 warnings.simplefilter("ignore")
+# As at a terminal: a background job of a script starts with SIGINT
+# ignored, and Python then leaves it so.
+signal.signal(signal.SIGINT, signal.default_int_handler)
 inputs = [{gzip_entry!r}, {os.fspath(fifo)!r}, {gzip_entry!r}]
 print("running", flush=True)
 try:

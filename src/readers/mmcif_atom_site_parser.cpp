@@ -13,6 +13,7 @@
 #include "readers/byte_masks.h"
 #include "readers/cif_number.h"
 #include "readers/cif_tokenizer.h"
+#include "readers/mmcif_model_note.h"
 #include "readers/mmcif_row_line.h"
 #include "readers/mmcif_start.h"
 
@@ -285,7 +286,7 @@ public:
     // Whether the coordinate records (rows whose group is ATOM or HETATM,
     // or every row without a group column), handed out or passed over,
     // carried more than one model number so far.
-    bool models_differ() const { return several_models; }
+    bool models_differ() const { return model_note.several(); }
 
     // Forgets everything read, for a new file.
     void reset();
@@ -398,30 +399,7 @@ private:
     bool wide_scan;
     bool occupancy_and_b = true;
     const Mmcif_row_interest* row_interest = nullptr;
-    // The model number of the first coordinate record, and whether another
-    // one came.
-    int first_model = 0;
-    bool have_first_model = false;
-    bool several_models = false;
-    // Whether a coordinate record of model number `model` would change the
-    // note: not once it holds several, nor for the first one's number.
-    bool model_changes_note(int model) const {
-        return !several_models && !(have_first_model && model == first_model);
-    }
-    void note_model(bool is_record, int model) {
-        if (!is_record || !model_changes_note(model)) return;
-        if (!have_first_model) {
-            first_model = model;
-            have_first_model = true;
-        } else {
-            several_models = true;
-        }
-    }
-    // note_model of a row handed out; its group is looked at only when the
-    // note can change.
-    void note_model_of(const Mmcif_atom& atom) {
-        if (model_changes_note(atom.model_number)) note_model(atom.is_record(), atom.model_number);
-    }
+    Mmcif_model_note model_note;
 
     Mode mode;
     Mmcif_status final_status;
@@ -506,8 +484,7 @@ bool Mmcif_atom_site_parser::processor_has_wide_scan() {
 }
 
 void Mmcif_atom_site_parser::Impl::reset() {
-    have_first_model = false;
-    several_models = false;
+    model_note = Mmcif_model_note();
     mode = Mode::before_block;
     final_status = Mmcif_status::reading;
     line = std::string_view();
@@ -572,7 +549,7 @@ Mmcif_atom_site_parser::Impl::Step Mmcif_atom_site_parser::Impl::next(Mmcif_atom
         if (row_ready) {
             row_ready = false;
             fill(atom, slots.data(), loop_has.data(), row_line);
-            note_model_of(atom);
+            model_note.note_of(atom);
             clear_storage = true;
             return Step::row;
         }
@@ -586,7 +563,7 @@ Mmcif_atom_site_parser::Impl::Step Mmcif_atom_site_parser::Impl::next(Mmcif_atom
                 values[f] = pair_slots[chosen];
             }
             fill(atom, values.data(), present.data(), pairs_line);
-            note_model_of(atom);
+            model_note.note_of(atom);
             clear_storage = true;
             return Step::row;
         }
@@ -604,7 +581,7 @@ Mmcif_atom_site_parser::Impl::Step Mmcif_atom_site_parser::Impl::next(Mmcif_atom
             if (line_rows_on && column == 0 && pos == 0) {
                 const Line_row_taken taken = take_line_row(atom);
                 if (taken == Line_row_taken::row) {
-                    note_model_of(atom);
+                    model_note.note_of(atom);
                     clear_storage = true;
                     return Step::row;
                 }
@@ -813,7 +790,7 @@ inline Mmcif_atom_site_parser::Impl::Row_lines Mmcif_atom_site_parser::Impl::rea
         ++lines;
         p += length + 1;
         if (taken == Line_row_taken::row) {
-            note_model_of(atom);
+            model_note.note_of(atom);
             return stop_at(Row_lines::Stop::row);
         }
     }
@@ -895,13 +872,13 @@ bool Mmcif_atom_site_parser::Impl::passes_over(const Row& row) {
     if (!row.are_decimals(f_x, f_y, f_z)) return false;
     // The model number is read only while the note of models can change
     // (not once it holds several), and the group only when it does.
-    if (several_models) return true;
+    if (model_note.several()) return true;
     int model = 1;
     if (!row.integer(f_model_number, model)) model = 1;
-    if (!model_changes_note(model)) return true;
+    if (!model_note.changes_with(model)) return true;
     const bool is_record = is_coordinate_record(
         loop_has[f_group], loop_has[f_group] ? row.text(f_group) : std::string_view());
-    note_model(is_record, model);
+    model_note.note(is_record, model);
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include "readers/byte_masks.h"
 #include "readers/cif_number.h"
 #include "readers/cif_tokenizer.h"
+#include "readers/mmcif_atom_site_columns.h"
 #include "readers/mmcif_model_note.h"
 #include "readers/mmcif_row_line.h"
 #include "readers/mmcif_start.h"
@@ -27,25 +28,7 @@
 
 namespace {
 
-// The fields of a row the reader knows, one slot each.
-enum Field : std::uint8_t {
-    f_group,
-    f_atom_name,
-    f_alt_id,
-    f_residue_name,
-    f_chain,
-    f_residue_number,
-    f_insertion_code,
-    f_x,
-    f_y,
-    f_z,
-    f_occupancy,
-    f_b_factor,
-    f_element,
-    f_model_number,
-    field_count,
-    f_none = 0xff,
-};
+using namespace mmcif_field;
 
 // Pair targets are told from loop fields by this offset.
 constexpr std::uint8_t pair_target = 0x40;
@@ -57,57 +40,13 @@ using mmcif_row_line::Line_scan;
 using mmcif_row_line::max_line_words;
 using mmcif_row_line::Value_starts;
 
-using cif::equal_nocase;
 using cif::is_blank;
 using cif::starts_with_nocase;
-
-constexpr std::string_view atom_site_prefix = "_atom_site.";
-
-struct Column_name {
-    std::string_view name;  // lower case, after the category prefix
-    Field field;
-    std::uint8_t choice;  // 0: used when present; 1: used otherwise
-};
-
-constexpr Column_name column_names[] = {
-    {"group_pdb", f_group, 0},
-    {"auth_atom_id", f_atom_name, 0},
-    {"label_atom_id", f_atom_name, 1},
-    {"label_alt_id", f_alt_id, 0},
-    {"auth_comp_id", f_residue_name, 0},
-    {"label_comp_id", f_residue_name, 1},
-    {"auth_asym_id", f_chain, 0},
-    {"label_asym_id", f_chain, 1},
-    {"auth_seq_id", f_residue_number, 0},
-    {"label_seq_id", f_residue_number, 1},
-    {"pdbx_pdb_ins_code", f_insertion_code, 0},
-    {"cartn_x", f_x, 0},
-    {"cartn_y", f_y, 0},
-    {"cartn_z", f_z, 0},
-    {"occupancy", f_occupancy, 0},
-    {"b_iso_or_equiv", f_b_factor, 0},
-    {"type_symbol", f_element, 0},
-    {"pdbx_pdb_model_num", f_model_number, 0},
-};
 
 // The field whose name a row interest looks at.
 inline Field name_field(const Mmcif_row_interest& interest) {
     return interest.by_atom_name() ? f_atom_name
                                    : f_residue_name;
-}
-
-// The field an `_atom_site.` tag fills; false for the columns not read.
-bool find_column(std::string_view tag, std::uint8_t& field, std::uint8_t& choice) {
-    if (!starts_with_nocase(tag, atom_site_prefix)) return false;
-    const std::string_view name = tag.substr(atom_site_prefix.size());
-    for (const Column_name& column : column_names) {
-        if (equal_nocase(name, column.name)) {
-            field = column.field;
-            choice = column.choice;
-            return true;
-        }
-    }
-    return false;
 }
 
 // A row from its fields: `row` has text(field), the field's text (empty for
@@ -410,20 +349,11 @@ private:
     bool source_damaged;
     std::uint64_t line_number;
 
-    // The loop being read: the field of each column (f_none for the others)
-    // and which of the field's two columns (author's 0, label 1) it is.
-    bool loop_is_atom_site;
-    std::vector<std::uint8_t> column_field;
-    std::vector<std::uint8_t> column_choice;
-    std::size_t column_count;  // column_field.size(), once the rows start
-    std::size_t column;        // of the next value in the row
-    std::array<bool, field_count> loop_has;
+    // The columns of the loop being read.
+    Mmcif_atom_site_columns columns;
+    std::size_t column;  // of the next value in the row
     std::array<Slot, field_count> slots;
     std::uint64_t row_line;
-    // The column of each field read (no_column for the others), for
-    // classify_row_line.
-    static constexpr std::uint16_t no_column = 0xffff;
-    std::array<std::uint16_t, field_count> field_column;
 
     // Tag-value pairs of `_atom_site`, by field and column choice.
     std::array<Slot, 2 * field_count> pair_slots;
@@ -493,15 +423,10 @@ void Mmcif_atom_site_parser::Impl::reset() {
     input_ended = false;
     source_damaged = false;
     line_number = 0;
-    loop_is_atom_site = false;
-    column_field.clear();
-    column_choice.clear();
-    column_count = 0;
+    columns.reset();
     column = 0;
-    loop_has.fill(false);
     slots.fill(Slot{nullptr, 0, 0, false, false});
     row_line = 0;
-    field_column.fill(no_column);
     pair_slots.fill(Slot{nullptr, 0, 0, false, false});
     pair_has.fill(false);
     pairs_seen = false;
@@ -548,7 +473,7 @@ Mmcif_atom_site_parser::Impl::Step Mmcif_atom_site_parser::Impl::next(Mmcif_atom
     for (;;) {
         if (row_ready) {
             row_ready = false;
-            fill(atom, slots.data(), loop_has.data(), row_line);
+            fill(atom, slots.data(), columns.has_fields(), row_line);
             model_note.note_of(atom);
             clear_storage = true;
             return Step::row;
@@ -679,11 +604,11 @@ Mmcif_atom_site_parser::Impl::Plain_value Mmcif_atom_site_parser::Impl::take_pla
     if (!cif::is_plain_value(b, i, j)) return Plain_value::not_plain;
     const char c = b[i];
     if (column == 0) row_line = line_number;
-    const std::uint8_t f = column_field[column];
+    const std::uint8_t f = columns.field_of(column);
     if (f != no_target) {
         slots[f] = Slot{b + i, j - i, 0, false, j - i == 1 && (c == '?' || c == '.')};
     }
-    if (++column == column_field.size()) {
+    if (++column == columns.size()) {
         column = 0;
         row_ready = true;
         return Plain_value::row_complete;
@@ -841,7 +766,7 @@ template <byte_masks::Decimal_masks (*decimal_bytes)(const char*), bool bit_inst
 Mmcif_atom_site_parser::Impl::Line_row_taken Mmcif_atom_site_parser::Impl::classify_row_line(
     const char* b, std::size_t n, std::size_t readable, const Line_scan& scan, std::uint64_t number,
     Mmcif_atom& atom) {
-    if (scan.underscore || column_count > 32 * max_line_words) return Line_row_taken::no;
+    if (scan.underscore || columns.count() > 32 * max_line_words) return Line_row_taken::no;
     const std::size_t word_count = (n + 63) / 64;
     std::uint64_t starts[max_line_words];
     for (std::size_t w = 0; w < word_count; ++w) {
@@ -851,13 +776,14 @@ Mmcif_atom_site_parser::Impl::Line_row_taken Mmcif_atom_site_parser::Impl::class
         if ((starts[w] & scan.quote_or_hash[w]) != 0) return Line_row_taken::no;
     }
     const Value_starts<bit_instructions> values(starts, word_count);
-    if (values.count() != column_count) return Line_row_taken::no;
+    if (values.count() != columns.count()) return Line_row_taken::no;
 
     using Row = Line_row<Value_starts<bit_instructions>, decimal_bytes>;
-    static_assert(Row::no_column == no_column, "one mark for a field without column");
-    const Row row{b, n, readable, &scan, word_count, field_column.data(), &values};
+    static_assert(Row::no_column == Mmcif_atom_site_columns::no_column,
+                  "one mark for a field without column");
+    const Row row{b, n, readable, &scan, word_count, columns.field_columns(), &values};
     if (row_interest != nullptr && passes_over(row)) return Line_row_taken::passed_over;
-    fill_atom(atom, row, loop_has[f_group], number, occupancy_and_b);
+    fill_atom(atom, row, columns.has(f_group), number, occupancy_and_b);
     row_line = number;
     return Line_row_taken::row;
 }
@@ -877,7 +803,7 @@ bool Mmcif_atom_site_parser::Impl::passes_over(const Row& row) {
     if (!row.integer(f_model_number, model)) model = 1;
     if (!model_note.changes_with(model)) return true;
     const bool is_record = is_coordinate_record(
-        loop_has[f_group], loop_has[f_group] ? row.text(f_group) : std::string_view());
+        columns.has(f_group), columns.has(f_group) ? row.text(f_group) : std::string_view());
     model_note.note(is_record, model);
     return true;
 }
@@ -903,7 +829,7 @@ void Mmcif_atom_site_parser::Impl::end_input() {
         finish(Mmcif_status::damaged);
     } else if (mode == Mode::atom_rows) {
         finish(Mmcif_status::end);
-    } else if (mode == Mode::loop_tags && loop_is_atom_site) {
+    } else if (mode == Mode::loop_tags && columns.is_atom_site()) {
         start_rows();
         if (mode != Mode::finished) finish(Mmcif_status::end);
     } else {
@@ -929,7 +855,7 @@ std::uint8_t Mmcif_atom_site_parser::Impl::begin_value(std::uint64_t first_line)
             return expected_slot == no_target ? no_target
                                               : static_cast<std::uint8_t>(pair_target + expected_slot);
         case Mode::loop_tags:
-            if (!loop_is_atom_site) {
+            if (!columns.is_atom_site()) {
                 mode = Mode::skip_loop;
                 return no_target;
             }
@@ -943,14 +869,14 @@ std::uint8_t Mmcif_atom_site_parser::Impl::begin_value(std::uint64_t first_line)
             break;
     }
     if (column == 0) row_line = first_line;
-    return column_field[column];
+    return columns.field_of(column);
 }
 
 void Mmcif_atom_site_parser::Impl::end_value(std::uint8_t target, const char* data, std::size_t size,
                                        std::size_t offset, bool stored, bool null) {
     if (mode == Mode::atom_rows) {
         if (target != no_target) slots[target] = Slot{data, size, offset, stored, null};
-        if (++column == column_field.size()) {
+        if (++column == columns.size()) {
             column = 0;
             row_ready = true;
         }
@@ -976,15 +902,9 @@ void Mmcif_atom_site_parser::Impl::take_tag(std::string_view tag) {
             // The loop ends here; a row cut short is damage.
             finish(column == 0 ? Mmcif_status::end : Mmcif_status::damaged);
             return;
-        case Mode::loop_tags: {
-            if (column_field.empty()) loop_is_atom_site = starts_with_nocase(tag, atom_site_prefix);
-            std::uint8_t field = no_target;
-            std::uint8_t choice = 0;
-            if (loop_is_atom_site && !find_column(tag, field, choice)) field = no_target;
-            column_field.push_back(field);
-            column_choice.push_back(choice);
+        case Mode::loop_tags:
+            columns.add_tag(tag);
             return;
-        }
         case Mode::skip_loop:
             mode = Mode::block;
             break;
@@ -999,12 +919,13 @@ void Mmcif_atom_site_parser::Impl::take_tag(std::string_view tag) {
         return;
     }
     expect_value = true;
-    if (starts_with_nocase(tag, atom_site_prefix)) {
+    if (is_atom_site_tag(tag)) {
         expect_atom_site_value = true;
         std::uint8_t field = no_target;
         std::uint8_t choice = 0;
-        expected_slot = find_column(tag, field, choice) ? static_cast<std::uint8_t>(2 * field + choice)
-                                                        : no_target;
+        expected_slot = find_atom_site_column(tag, field, choice)
+                            ? static_cast<std::uint8_t>(2 * field + choice)
+                            : no_target;
     }
 }
 
@@ -1021,7 +942,7 @@ void Mmcif_atom_site_parser::Impl::take_keyword(Token token) {
             finish(column == 0 ? Mmcif_status::end : Mmcif_status::damaged);
             return;
         case Mode::loop_tags:
-            if (loop_is_atom_site) {
+            if (columns.is_atom_site()) {
                 // A loop without rows.
                 start_rows();
                 if (mode != Mode::finished) finish(Mmcif_status::end);
@@ -1044,40 +965,16 @@ void Mmcif_atom_site_parser::Impl::take_keyword(Token token) {
     expect_value = false;
     if (token == Token::loop) {
         mode = Mode::loop_tags;
-        loop_is_atom_site = false;
-        column_field.clear();
-        column_choice.clear();
+        columns.new_loop();
     } else if (token == Token::data) {
         end_block();
     }
 }
 
 void Mmcif_atom_site_parser::Impl::start_rows() {
-    // Per field, the preferred one of the columns the loop has; any other
-    // column for that field is not read.
-    std::array<std::uint8_t, field_count> best;
-    best.fill(2);
-    for (std::size_t c = 0; c < column_field.size(); ++c) {
-        const std::uint8_t f = column_field[c];
-        if (f != no_target && column_choice[c] < best[f]) best[f] = column_choice[c];
-    }
-    loop_has.fill(false);
-    for (std::size_t c = 0; c < column_field.size(); ++c) {
-        const std::uint8_t f = column_field[c];
-        if (f == no_target) continue;
-        if (column_choice[c] != best[f] || loop_has[f]) {
-            column_field[c] = no_target;
-        } else {
-            loop_has[f] = true;
-        }
-    }
-    field_column.fill(no_column);
-    for (std::size_t c = 0; c < column_field.size() && c < no_column; ++c) {
-        if (column_field[c] != no_target) field_column[column_field[c]] = static_cast<std::uint16_t>(c);
-    }
+    const bool has_coordinates = columns.choose();
     pairs_seen = false;
-    column_count = column_field.size();
-    if (!loop_has[f_x] || !loop_has[f_y] || !loop_has[f_z]) {
+    if (!has_coordinates) {
         finish(Mmcif_status::no_coordinates);
         return;
     }
@@ -1101,7 +998,7 @@ void Mmcif_atom_site_parser::Impl::end_block() {
 void Mmcif_atom_site_parser::Impl::keep_partial_row() {
     if (mode != Mode::atom_rows || column == 0) return;
     for (std::size_t c = 0; c < column; ++c) {
-        const std::uint8_t f = column_field[c];
+        const std::uint8_t f = columns.field_of(c);
         if (f == no_target || slots[f].stored) continue;
         Slot& slot = slots[f];
         slot.offset = storage.size();

@@ -15,6 +15,7 @@
 #include "readers/cif_tokenizer.h"
 #include "readers/mmcif_atom_site_columns.h"
 #include "readers/mmcif_model_note.h"
+#include "readers/mmcif_row_values.h"
 #include "readers/mmcif_row_line.h"
 #include "readers/mmcif_start.h"
 
@@ -247,8 +248,8 @@ public:
     // Whether the parser is between rows of the loop, with nothing waiting:
     // the point where read_row_lines may take lines.
     bool between_rows() const {
-        return mode == Mode::atom_rows && column == 0 && !have_line && !in_text && !row_ready &&
-               !clear_storage && line_rows_on;
+        return mode == Mode::atom_rows && column == 0 && !have_line && !values.in_text() &&
+               !row_ready && !values.handed_out() && line_rows_on;
     }
     Row_lines read_row_lines(std::string_view bytes, Mmcif_atom& atom);
 
@@ -264,15 +265,6 @@ private:
         skip_loop,     // the values of a loop of another category
         atom_rows,     // the values of the `_atom_site` loop
         finished,
-    };
-
-    // Where a value lies: in the current line or in `storage`.
-    struct Slot {
-        const char* data;
-        std::size_t size;
-        std::size_t offset;  // into storage, when stored
-        bool stored;
-        bool null;
     };
 
     using Token = cif::Token;
@@ -291,8 +283,9 @@ private:
     void finish(Mmcif_status status);
     // Copies the values of the row in progress out of the current line.
     void keep_partial_row();
-    void fill(Mmcif_atom& atom, const Slot* values, const bool* present,
-              std::uint64_t first_line) const;
+    // The loop row or the row of pairs put together, into `atom`.
+    void fill_row(Mmcif_atom& atom) const;
+    void fill_pair_row(Mmcif_atom& atom) const;
     void take_text_line();
     // The fast path of the rows: takes the plain values of the current line
     // up to the end of a row or of the line (true), or stops before a token
@@ -352,30 +345,19 @@ private:
     // The columns of the loop being read.
     Mmcif_atom_site_columns columns;
     std::size_t column;  // of the next value in the row
-    std::array<Slot, field_count> slots;
     std::uint64_t row_line;
 
     // Tag-value pairs of `_atom_site`, by field and column choice.
-    std::array<Slot, 2 * field_count> pair_slots;
-    std::array<bool, 2 * field_count> pair_has;
     bool pairs_seen;
     std::uint64_t pairs_line;
 
     // The value that the last tag waits for.
     bool expect_value;
     bool expect_atom_site_value;
-    std::uint8_t expected_slot;  // into pair_slots
+    std::uint8_t expected_slot;  // the pair value it fills (2 * field + choice)
 
-    // An open text field.
-    bool in_text;
-    std::uint8_t text_field;
-    bool text_kept;
-    std::size_t text_offset;
-
-    // Values that outlive their line: pairs, text fields, and the values of
-    // a row once it spans lines.
-    std::string storage;
-    bool clear_storage;
+    // The values of the row being put together, and of the pairs.
+    Mmcif_row_values values;
 
     // Which bytes of the current line are no blank (bit k of word k / 64),
     // for lines up to 512 bytes; made for line number mask_line.
@@ -425,21 +407,13 @@ void Mmcif_atom_site_parser::Impl::reset() {
     line_number = 0;
     columns.reset();
     column = 0;
-    slots.fill(Slot{nullptr, 0, 0, false, false});
     row_line = 0;
-    pair_slots.fill(Slot{nullptr, 0, 0, false, false});
-    pair_has.fill(false);
     pairs_seen = false;
     pairs_line = 0;
     expect_value = false;
     expect_atom_site_value = false;
     expected_slot = no_target;
-    in_text = false;
-    text_field = no_target;
-    text_kept = false;
-    text_offset = 0;
-    storage.clear();
-    clear_storage = false;
+    values.reset();
     mask_line = 0;
     row_ready = false;
     pair_row_ready = false;
@@ -462,34 +436,24 @@ void Mmcif_atom_site_parser::Impl::finish(Mmcif_status status) {
     mode = Mode::finished;
     final_status = status;
     have_line = false;
-    in_text = false;
+    values.drop_text();
 }
 
 Mmcif_atom_site_parser::Impl::Step Mmcif_atom_site_parser::Impl::next(Mmcif_atom& atom) {
-    if (clear_storage) {
-        storage.clear();
-        clear_storage = false;
-    }
+    values.release();
     for (;;) {
         if (row_ready) {
             row_ready = false;
-            fill(atom, slots.data(), columns.has_fields(), row_line);
+            fill_row(atom);
             model_note.note_of(atom);
-            clear_storage = true;
+            values.hand_out();
             return Step::row;
         }
         if (pair_row_ready) {
             pair_row_ready = false;
-            std::array<Slot, field_count> values{};
-            std::array<bool, field_count> present{};
-            for (std::size_t f = 0; f < field_count; ++f) {
-                const std::size_t chosen = pair_has[2 * f] ? 2 * f : 2 * f + 1;
-                present[f] = pair_has[chosen];
-                values[f] = pair_slots[chosen];
-            }
-            fill(atom, values.data(), present.data(), pairs_line);
+            fill_pair_row(atom);
             model_note.note_of(atom);
-            clear_storage = true;
+            values.hand_out();
             return Step::row;
         }
         if (mode == Mode::finished) return Step::done;
@@ -498,7 +462,7 @@ Mmcif_atom_site_parser::Impl::Step Mmcif_atom_site_parser::Impl::next(Mmcif_atom
             end_input();
             continue;
         }
-        if (in_text) {
+        if (values.in_text()) {
             take_text_line();
             continue;
         }
@@ -507,7 +471,7 @@ Mmcif_atom_site_parser::Impl::Step Mmcif_atom_site_parser::Impl::next(Mmcif_atom
                 const Line_row_taken taken = take_line_row(atom);
                 if (taken == Line_row_taken::row) {
                     model_note.note_of(atom);
-                    clear_storage = true;
+                    values.hand_out();
                     return Step::row;
                 }
                 if (taken == Line_row_taken::passed_over) continue;
@@ -536,11 +500,7 @@ Mmcif_atom_site_parser::Impl::Step Mmcif_atom_site_parser::Impl::next(Mmcif_atom
                 const std::uint8_t target = begin_value(line_number);
                 if (mode == Mode::finished) break;
                 keep_partial_row();
-                in_text = true;
-                text_field = target;
-                text_kept = target != no_target;
-                text_offset = storage.size();
-                if (text_kept) storage.append(line.substr(1));
+                values.open_text(target, line.substr(1));
                 have_line = false;
                 break;
             }
@@ -606,7 +566,7 @@ Mmcif_atom_site_parser::Impl::Plain_value Mmcif_atom_site_parser::Impl::take_pla
     if (column == 0) row_line = line_number;
     const std::uint8_t f = columns.field_of(column);
     if (f != no_target) {
-        slots[f] = Slot{b + i, j - i, 0, false, j - i == 1 && (c == '?' || c == '.')};
+        values.set(f, b + i, j - i, 0, false, j - i == 1 && (c == '?' || c == '.'));
     }
     if (++column == columns.size()) {
         column = 0;
@@ -810,21 +770,17 @@ bool Mmcif_atom_site_parser::Impl::passes_over(const Row& row) {
 
 void Mmcif_atom_site_parser::Impl::take_text_line() {
     if (cif::closes_text_field(line)) {
-        in_text = false;
         pos = 1;
-        const std::size_t size = text_kept ? storage.size() - text_offset : 0;
-        end_value(text_field, nullptr, size, text_offset, true, false);
+        const Mmcif_row_values::Text text = values.close_text();
+        end_value(text.field, nullptr, text.size, text.offset, true, false);
         return;
     }
-    if (text_kept) {
-        storage.push_back('\n');
-        storage.append(line);
-    }
+    values.add_text_line(line);
     have_line = false;
 }
 
 void Mmcif_atom_site_parser::Impl::end_input() {
-    if (in_text || expect_atom_site_value || (mode == Mode::atom_rows && column != 0) ||
+    if (values.in_text() || expect_atom_site_value || (mode == Mode::atom_rows && column != 0) ||
         source_damaged) {
         finish(Mmcif_status::damaged);
     } else if (mode == Mode::atom_rows) {
@@ -875,7 +831,7 @@ std::uint8_t Mmcif_atom_site_parser::Impl::begin_value(std::uint64_t first_line)
 void Mmcif_atom_site_parser::Impl::end_value(std::uint8_t target, const char* data, std::size_t size,
                                        std::size_t offset, bool stored, bool null) {
     if (mode == Mode::atom_rows) {
-        if (target != no_target) slots[target] = Slot{data, size, offset, stored, null};
+        if (target != no_target) values.set(target, data, size, offset, stored, null);
         if (++column == columns.size()) {
             column = 0;
             row_ready = true;
@@ -883,14 +839,7 @@ void Mmcif_atom_site_parser::Impl::end_value(std::uint8_t target, const char* da
         return;
     }
     if (target == no_target || target < pair_target) return;
-    // A pair's value outlives its line.
-    if (!stored) {
-        offset = storage.size();
-        storage.append(data, size);
-    }
-    const std::size_t index = target - pair_target;
-    pair_slots[index] = Slot{nullptr, size, offset, true, null};
-    pair_has[index] = true;
+    values.set_pair(target - pair_target, data, size, offset, stored, null);
 }
 
 void Mmcif_atom_site_parser::Impl::take_tag(std::string_view tag) {
@@ -987,7 +936,7 @@ void Mmcif_atom_site_parser::Impl::end_block() {
         finish(Mmcif_status::no_coordinates);
         return;
     }
-    if (!pair_has[2 * f_x] || !pair_has[2 * f_y] || !pair_has[2 * f_z]) {
+    if (!values.has_pair(2 * f_x) || !values.has_pair(2 * f_y) || !values.has_pair(2 * f_z)) {
         finish(Mmcif_status::no_coordinates);
         return;
     }
@@ -997,27 +946,20 @@ void Mmcif_atom_site_parser::Impl::end_block() {
 
 void Mmcif_atom_site_parser::Impl::keep_partial_row() {
     if (mode != Mode::atom_rows || column == 0) return;
-    for (std::size_t c = 0; c < column; ++c) {
-        const std::uint8_t f = columns.field_of(c);
-        if (f == no_target || slots[f].stored) continue;
-        Slot& slot = slots[f];
-        slot.offset = storage.size();
-        storage.append(slot.data, slot.size);
-        slot.stored = true;
-    }
+    values.keep(columns, column);
 }
 
-void Mmcif_atom_site_parser::Impl::fill(Mmcif_atom& atom, const Slot* values, const bool* present,
-                                  std::uint64_t first_line) const {
+void Mmcif_atom_site_parser::Impl::fill_row(Mmcif_atom& atom) const {
     std::array<std::string_view, field_count> texts;
-    for (std::size_t f = 0; f < field_count; ++f) {
-        const Slot& slot = values[f];
-        texts[f] = !present[f] || slot.null
-                       ? std::string_view()
-                       : std::string_view(slot.stored ? storage.data() + slot.offset : slot.data,
-                                          slot.size);
-    }
-    fill_atom(atom, Text_row{texts.data()}, present[f_group], first_line, occupancy_and_b);
+    values.row_texts(columns.has_fields(), texts.data());
+    fill_atom(atom, Text_row{texts.data()}, columns.has(f_group), row_line, occupancy_and_b);
+}
+
+void Mmcif_atom_site_parser::Impl::fill_pair_row(Mmcif_atom& atom) const {
+    std::array<std::string_view, field_count> texts;
+    std::array<bool, field_count> present;
+    values.pair_texts(present.data(), texts.data());
+    fill_atom(atom, Text_row{texts.data()}, present[f_group], pairs_line, occupancy_and_b);
 }
 
 // The interface, over the state above.

@@ -134,7 +134,7 @@ public:
     // Whether the coordinate records (rows whose group is ATOM or HETATM,
     // or every row without a group column), handed out or passed over,
     // carried more than one model number so far.
-    bool models_differ() const { return model_note.several(); }
+    bool models_differ() const { return row_lines.model_note().several(); }
 
     // Forgets everything read, for a new file.
     void reset();
@@ -212,7 +212,6 @@ private:
 
     // Whether take_line_row is used; kept by reset().
     bool line_rows_on;
-    Mmcif_model_note model_note;
 
     Mode mode;
     Mmcif_status final_status;
@@ -264,12 +263,12 @@ bool is_mmcif_start(std::string_view first_significant_line) {
 }
 
 Mmcif_atom_site_parser::Impl::Impl(bool line_rows, bool wide_scan_)
-    : line_rows_on(line_rows), row_lines(model_note, wide_scan_) {
+    : line_rows_on(line_rows), row_lines(wide_scan_) {
     reset();
 }
 
 void Mmcif_atom_site_parser::Impl::reset() {
-    model_note = Mmcif_model_note();
+    row_lines.model_note() = Mmcif_model_note();
     mode = Mode::before_block;
     final_status = Mmcif_status::reading;
     line = std::string_view();
@@ -318,14 +317,14 @@ Mmcif_atom_site_parser::Impl::Step Mmcif_atom_site_parser::Impl::next(Mmcif_atom
         if (row_ready) {
             row_ready = false;
             fill_row(atom);
-            model_note.note_of(atom);
+            row_lines.model_note().note_of(atom);
             values.hand_out();
             return Step::row;
         }
         if (pair_row_ready) {
             pair_row_ready = false;
             fill_pair_row(atom);
-            model_note.note_of(atom);
+            row_lines.model_note().note_of(atom);
             values.hand_out();
             return Step::row;
         }
@@ -343,7 +342,7 @@ Mmcif_atom_site_parser::Impl::Step Mmcif_atom_site_parser::Impl::next(Mmcif_atom
             if (line_rows_on && column == 0 && pos == 0) {
                 const Mmcif_row_line_reader::Taken taken = take_line_row(atom);
                 if (taken == Mmcif_row_line_reader::Taken::row) {
-                    model_note.note_of(atom);
+                    row_lines.model_note().note_of(atom);
                     values.hand_out();
                     return Step::row;
                 }

@@ -64,8 +64,8 @@ __attribute__((always_inline)) inline Block_classes block_classes(const char* p)
 
 }  // namespace
 
-Mmcif_row_line_reader::Mmcif_row_line_reader(Mmcif_model_note& model_note_, bool wide_scan_)
-    : model_note(model_note_), wide_scan(wide_scan_ && processor_has_wide_scan()) {}
+Mmcif_row_line_reader::Mmcif_row_line_reader(bool wide_scan_)
+    : wide_scan(wide_scan_ && processor_has_wide_scan()) {}
 
 bool Mmcif_row_line_reader::processor_has_wide_scan() {
 #if RINGCONF_WIDE_ROW_SCAN
@@ -122,7 +122,7 @@ inline Mmcif_row_line_reader::Row_lines Mmcif_row_line_reader::read_with(
         ++lines;
         p += length + 1;
         if (taken == Taken::row) {
-            model_note.note_of(atom);
+            note.note_of(atom);
             return stop_at(Row_lines::Stop::row);
         }
     }
@@ -196,12 +196,12 @@ bool Mmcif_row_line_reader::passes_over(const Row& row) {
     if (!row.are_decimals(f_x, f_y, f_z)) return false;
     // The model number is read only while the note of models can change
     // (not once it holds several), and the group only when it does.
-    if (model_note.several()) return true;
+    if (note.several()) return true;
     int model = 1;
     if (!row.integer(f_model_number, model)) model = 1;
-    if (!model_note.changes_with(model)) return true;
+    if (!note.changes_with(model)) return true;
     const bool is_record = is_coordinate_record(
         columns.has[f_group], columns.has[f_group] ? row.text(f_group) : std::string_view());
-    model_note.note(is_record, model);
+    note.note(is_record, model);
     return true;
 }

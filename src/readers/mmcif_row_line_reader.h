@@ -33,12 +33,16 @@ public:
     using Row_lines = Mmcif_atom_site_parser::Row_lines;
     enum class Taken { no, row, passed_over };
 
-    // `model_note` is the parser's and outlives this reader; `wide_scan` as
-    // for the parser.
-    Mmcif_row_line_reader(Mmcif_model_note& model_note, bool wide_scan);
+    // `wide_scan` as for the parser.
+    explicit Mmcif_row_line_reader(bool wide_scan);
+
+    // The note of models, of the rows this reading hands out or passes
+    // over and of those the parser hands out otherwise.
+    Mmcif_model_note& model_note() { return note; }
+    const Mmcif_model_note& model_note() const { return note; }
 
     // The rows to come have the columns of `layout` (a copy is kept: the
-    // reading looks at nothing but this reader's own state and the note).
+    // reading looks at nothing but this reader's own state).
     void start_rows(const Mmcif_row_layout& layout) { columns = layout; }
 
     // See Mmcif_atom_site_parser.
@@ -81,7 +85,7 @@ private:
     bool passes_over(const Row& row);
 
     Mmcif_row_layout columns;
-    Mmcif_model_note& model_note;
+    Mmcif_model_note note;
     bool wide_scan;
     bool occupancy_and_b = true;
     const Mmcif_row_interest* row_interest = nullptr;

@@ -8,10 +8,10 @@
 #include "readers/byte_masks.h"
 #include "readers/mmcif_atom.h"
 #include "readers/mmcif_atom_site_columns.h"
-#include "readers/mmcif_atom_site_parser.h"
 #include "readers/mmcif_model_note.h"
 #include "readers/mmcif_row_interest.h"
 #include "readers/mmcif_row_line.h"
+#include "readers/mmcif_row_lines.h"
 
 // Whether the compiler can build the wider scan of the bytes read ahead
 // (used only where the processor has it).
@@ -30,7 +30,7 @@
 // of each row handed out or passed over goes into the note of models.
 class Mmcif_row_line_reader {
 public:
-    using Row_lines = Mmcif_atom_site_parser::Row_lines;
+    using Row_lines = Mmcif_row_lines;
     enum class Taken { no, row, passed_over };
 
     // `wide_scan` as for the parser.

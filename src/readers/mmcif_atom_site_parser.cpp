@@ -7,9 +7,7 @@
 #include "readers/mmcif_atom_site_parser.h"
 
 #include <array>
-#include <cstring>
-#include <string>
-#include <vector>
+#include <string_view>
 
 #include "readers/byte_masks.h"
 #include "readers/cif_number.h"

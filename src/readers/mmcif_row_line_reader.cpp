@@ -165,7 +165,7 @@ template <byte_masks::Decimal_masks (*decimal_bytes)(const char*), bool bit_inst
 Mmcif_row_line_reader::Taken Mmcif_row_line_reader::classify(
     const char* b, std::size_t n, std::size_t readable, const Line_scan& scan, std::uint64_t number,
     Mmcif_atom& atom) {
-    if (scan.underscore || columns.column_count > 32 * max_line_words) return Taken::no;
+    if (scan.underscore || layout.column_count > 32 * max_line_words) return Taken::no;
     const std::size_t word_count = (n + 63) / 64;
     std::uint64_t starts[max_line_words];
     for (std::size_t w = 0; w < word_count; ++w) {
@@ -175,14 +175,14 @@ Mmcif_row_line_reader::Taken Mmcif_row_line_reader::classify(
         if ((starts[w] & scan.quote_or_hash[w]) != 0) return Taken::no;
     }
     const Value_starts<bit_instructions> values(starts, word_count);
-    if (values.count() != columns.column_count) return Taken::no;
+    if (values.count() != layout.column_count) return Taken::no;
 
     using Row = Line_row<Value_starts<bit_instructions>, decimal_bytes>;
     static_assert(Row::no_column == Mmcif_row_layout::no_column,
                   "one mark for a field without column");
-    const Row row{b, n, readable, &scan, word_count, columns.field_column.data(), &values};
+    const Row row{b, n, readable, &scan, word_count, layout.field_column.data(), &values};
     if (row_interest != nullptr && passes_over(row)) return Taken::passed_over;
-    fill_mmcif_atom(atom, row, columns.has[f_group], number, occupancy_and_b);
+    fill_mmcif_atom(atom, row, layout.has[f_group], number, occupancy_and_b);
     return Taken::row;
 }
 
@@ -201,7 +201,7 @@ bool Mmcif_row_line_reader::passes_over(const Row& row) {
     if (!row.integer(f_model_number, model)) model = 1;
     if (!note.changes_with(model)) return true;
     const bool is_record = is_coordinate_record(
-        columns.has[f_group], columns.has[f_group] ? row.text(f_group) : std::string_view());
+        layout.has[f_group], layout.has[f_group] ? row.text(f_group) : std::string_view());
     note.note(is_record, model);
     return true;
 }

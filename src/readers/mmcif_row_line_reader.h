@@ -41,9 +41,9 @@ public:
     Mmcif_model_note& model_note() { return note; }
     const Mmcif_model_note& model_note() const { return note; }
 
-    // The rows to come have the columns of `layout` (a copy is kept: the
+    // The rows to come have the columns of `columns` (a copy is kept: the
     // reading looks at nothing but this reader's own state).
-    void start_rows(const Mmcif_row_layout& layout) { columns = layout; }
+    void start_rows(const Mmcif_row_layout& columns) { layout = columns; }
 
     // See Mmcif_atom_site_parser.
     static bool processor_has_wide_scan();
@@ -84,7 +84,7 @@ private:
     template <typename Row>
     bool passes_over(const Row& row);
 
-    Mmcif_row_layout columns;
+    Mmcif_row_layout layout;
     Mmcif_model_note note;
     bool wide_scan;
     bool occupancy_and_b = true;

@@ -61,9 +61,9 @@ void Mmcif_atom_site_columns::reset() {
     atom_site = false;
     column_field.clear();
     column_choice.clear();
-    chosen.column_count = 0;
-    chosen.has.fill(false);
-    chosen.field_column.fill(no_column);
+    column_count = 0;
+    loop_has.fill(false);
+    field_column.fill(no_column);
 }
 
 void Mmcif_atom_site_columns::new_loop() {
@@ -88,20 +88,20 @@ bool Mmcif_atom_site_columns::choose() {
         const std::uint8_t f = column_field[c];
         if (f != f_none && column_choice[c] < best[f]) best[f] = column_choice[c];
     }
-    chosen.has.fill(false);
+    loop_has.fill(false);
     for (std::size_t c = 0; c < column_field.size(); ++c) {
         const std::uint8_t f = column_field[c];
         if (f == f_none) continue;
-        if (column_choice[c] != best[f] || chosen.has[f]) {
+        if (column_choice[c] != best[f] || loop_has[f]) {
             column_field[c] = f_none;
         } else {
-            chosen.has[f] = true;
+            loop_has[f] = true;
         }
     }
-    chosen.field_column.fill(no_column);
+    field_column.fill(no_column);
     for (std::size_t c = 0; c < column_field.size() && c < no_column; ++c) {
-        if (column_field[c] != f_none) chosen.field_column[column_field[c]] = static_cast<std::uint16_t>(c);
+        if (column_field[c] != f_none) field_column[column_field[c]] = static_cast<std::uint16_t>(c);
     }
-    chosen.column_count = column_field.size();
-    return chosen.has[f_x] && chosen.has[f_y] && chosen.has[f_z];
+    column_count = column_field.size();
+    return loop_has[f_x] && loop_has[f_y] && loop_has[f_z];
 }

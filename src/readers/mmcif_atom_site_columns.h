@@ -40,22 +40,12 @@ bool is_atom_site_tag(std::string_view tag);
 // otherwise); false for the columns not read and other categories' tags.
 bool find_atom_site_column(std::string_view tag, std::uint8_t& field, std::uint8_t& choice);
 
-// Which columns an `_atom_site` loop's rows have, once chosen: how many,
-// whether the loop has each field, and by field the column it is read from
-// (no_column for none).
-struct Mmcif_row_layout {
-    static constexpr std::uint16_t no_column = 0xffff;
-    std::size_t column_count = 0;
-    std::array<bool, mmcif_field::field_count> has{};
-    std::array<std::uint16_t, mmcif_field::field_count> field_column{};
-};
-
 // The columns of the loop being read, from its tags: the field of each
 // (f_none for the others), and once the rows start, which fields the loop
 // has and the column of each.
 class Mmcif_atom_site_columns {
 public:
-    static constexpr std::uint16_t no_column = Mmcif_row_layout::no_column;
+    static constexpr std::uint16_t no_column = 0xffff;
 
     // Forgets every column, for a new file.
     void reset();
@@ -77,14 +67,17 @@ public:
 
     // Once chosen: how many columns the rows have, whether the loop has a
     // field, and by field the column it is read from (no_column for none).
-    const Mmcif_row_layout& layout() const { return chosen; }
-    bool has(std::size_t field) const { return chosen.has[field]; }
-    const bool* has_fields() const { return chosen.has.data(); }
+    std::size_t count() const { return column_count; }
+    bool has(std::size_t field) const { return loop_has[field]; }
+    const bool* has_fields() const { return loop_has.data(); }
+    const std::uint16_t* field_columns() const { return field_column.data(); }
 
 private:
     bool atom_site = false;
     std::vector<std::uint8_t> column_field;
     std::vector<std::uint8_t> column_choice;
-    Mmcif_row_layout chosen;  // its column_count: column_field.size()
+    std::size_t column_count = 0;  // column_field.size(), once chosen
+    std::array<bool, mmcif_field::field_count> loop_has{};
+    std::array<std::uint16_t, mmcif_field::field_count> field_column{};
 };
 #endif

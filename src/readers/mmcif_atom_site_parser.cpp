@@ -1,24 +1,31 @@
 // The `_atom_site` parser: its state (Impl, private to this unit) and
 // reading, which takes the tags, loops and tokens of the file and hands the
 // lines that hold one whole row to the one row-line reading
-// (Mmcif_row_line_reader), line by line or straight from the bytes read
-// ahead.
+// (classify_row_line), line by line or straight from the bytes read ahead.
 
 #include "readers/mmcif_atom_site_parser.h"
 
 #include <array>
-#include <string_view>
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include "readers/byte_masks.h"
 #include "readers/cif_number.h"
 #include "readers/cif_tokenizer.h"
-#include "readers/mmcif_atom_fill.h"
 #include "readers/mmcif_atom_site_columns.h"
-#include "readers/mmcif_line_masks.h"
 #include "readers/mmcif_model_note.h"
-#include "readers/mmcif_row_line_reader.h"
 #include "readers/mmcif_row_values.h"
+#include "readers/mmcif_row_line.h"
 #include "readers/mmcif_start.h"
+
+// Whether the compiler can build the wider scan of the bytes read ahead
+// (used only where the processor has it).
+#if defined(__x86_64__) && defined(__GNUC__)
+#define RINGCONF_WIDE_ROW_SCAN 1
+#else
+#define RINGCONF_WIDE_ROW_SCAN 0
+#endif
 
 namespace {
 
@@ -28,14 +35,57 @@ using namespace mmcif_field;
 constexpr std::uint8_t pair_target = 0x40;
 constexpr std::uint8_t no_target = f_none;
 
-using mmcif_line_masks::line_word_masks;
-using mmcif_line_masks::non_blank_word;
-using mmcif_line_masks::portable_scan;
+using mmcif_row_line::block_holding;
+using mmcif_row_line::Line_row;
+using mmcif_row_line::Line_scan;
+using mmcif_row_line::max_line_words;
+using mmcif_row_line::Value_starts;
 
 using cif::is_blank;
 using cif::starts_with_nocase;
 
-// The fields of a row as texts, for fill_mmcif_atom.
+// The field whose name a row interest looks at.
+inline Field name_field(const Mmcif_row_interest& interest) {
+    return interest.by_atom_name() ? f_atom_name
+                                   : f_residue_name;
+}
+
+// A row from its fields: `row` has text(field), the field's text (empty for
+// a null value or a field the loop lacks), and decimal(field, value) and
+// integer(field, value), whether that text is a number and which, and
+// decimals(f0, f1, f2, values), decimal() of three fields.
+template <typename Row>
+void fill_atom(Mmcif_atom& atom, const Row& row, bool has_group, std::uint64_t first_line,
+               bool occupancy_and_b) {
+    atom.group = row.text(f_group);
+    atom.has_group = has_group;
+    atom.atom_name = row.text(f_atom_name);
+    atom.alt_id = row.text(f_alt_id);
+    atom.residue_name = row.text(f_residue_name);
+    atom.chain = row.text(f_chain);
+    atom.insertion_code = row.text(f_insertion_code);
+    atom.element = row.text(f_element);
+
+    atom.residue_number = 0;
+    atom.has_residue_number = row.integer(f_residue_number, atom.residue_number);
+    if (!atom.has_residue_number) atom.residue_number = 0;
+
+    double xyz[3] = {0.0, 0.0, 0.0};
+    atom.coordinates_read = row.decimals(f_x, f_y, f_z, xyz);
+    atom.coordinates = Point_3D(xyz[0], xyz[1], xyz[2]);
+
+    atom.occupancy = 0.0;
+    atom.b_factor = 0.0;
+    atom.has_occupancy = occupancy_and_b && row.decimal(f_occupancy, atom.occupancy);
+    atom.has_b_factor = occupancy_and_b && row.decimal(f_b_factor, atom.b_factor);
+
+    atom.model_number = 1;
+    if (!row.integer(f_model_number, atom.model_number)) atom.model_number = 1;
+
+    atom.line_number = first_line;
+}
+
+// The fields of a row as texts, for fill_atom.
 struct Text_row {
     const std::string_view* texts;
     std::string_view text(std::size_t f) const { return texts[f]; }
@@ -56,6 +106,38 @@ struct Text_row {
 }  // namespace
 
 namespace {
+
+// Whether the line scans of this process take the scalar body of the byte
+// masks; they take the SSE2 one otherwise (code compiled for every x86-64
+// processor: the AVX2 body serves the read-ahead scan, compiled for it).
+bool portable_scan() { return byte_masks::chosen_body() == byte_masks::Body::scalar; }
+
+// The byte masks of bytes [64 * w, 64 * w + 64) of a line of n bytes at b
+// (64 * w < n), read only within the line; the bits past its end are 0.
+__attribute__((always_inline)) inline byte_masks::Masks line_word_masks(const char* b,
+                                                                        std::size_t n,
+                                                                        std::size_t w,
+                                                                        bool portable) {
+    const std::size_t at = 64 * w;
+    char padded[64];
+    std::size_t shift;
+    const char* const block = block_holding(b, n, at, padded, shift);
+    byte_masks::Masks m = portable ? byte_masks::scalar_masks(block) : byte_masks::sse2_masks(block);
+    const std::size_t in_word = n - at;
+    const std::uint64_t keep = in_word >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << in_word) - 1;
+    for (std::uint64_t* mask : {&m.newline, &m.space, &m.blank, &m.special, &m.underscore, &m.digit,
+                                &m.point, &m.minus}) {
+        *mask = (*mask >> shift) & keep;
+    }
+    return m;
+}
+
+// The non-blank bits of word w of a line, as line_word_masks.
+inline std::uint64_t non_blank_word(const byte_masks::Masks& m, std::size_t n, std::size_t w) {
+    const std::size_t in_word = n - 64 * w;
+    const std::uint64_t keep = in_word >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << in_word) - 1;
+    return ~m.blank & keep;
+}
 
 // Bit k of words[k / 64] tells whether byte k of `line` is no blank, for a
 // line of at most 64 * word_count bytes; the bits past its end are 0.
@@ -107,6 +189,20 @@ private:
 };
 
 
+void scan_line(const char* b, std::size_t n, Line_scan& scan) {
+    const bool portable = portable_scan();
+    const std::size_t word_count = (n + 63) / 64;
+    std::uint64_t underscore = 0;
+    for (std::size_t w = 0; w < word_count; ++w) {
+        const byte_masks::Masks m = line_word_masks(b, n, w, portable);
+        scan.non_blank[w] = non_blank_word(m, n, w);
+        scan.quote_or_hash[w] = m.special;
+        underscore |= m.underscore;
+    }
+    if (n == 0) scan.non_blank[0] = scan.quote_or_hash[0] = 0;
+    scan.underscore = underscore != 0;
+}
+
 }  // namespace
 
 // The parser's state and its reading (see the header).
@@ -119,20 +215,18 @@ public:
 
     // Whether rows carry occupancy and B-factor (on by default); a reader
     // that needs neither saves two number conversions a row.
-    void read_occupancy_and_b_factor(bool read) { row_lines.read_occupancy_and_b_factor(read); }
+    void read_occupancy_and_b_factor(bool read) { occupancy_and_b = read; }
 
     // Rows the interest does not want, and whose coordinates read, are
     // passed over instead of handed out (rows on one line of their own;
     // others are handed out all the same). Null: every row is handed out.
     // Kept across reset(); the interest must outlive its use.
-    void set_row_interest(const Mmcif_row_interest* interest) {
-        row_lines.set_row_interest(interest);
-    }
+    void set_row_interest(const Mmcif_row_interest* interest) { row_interest = interest; }
 
     // Whether the coordinate records (rows whose group is ATOM or HETATM,
     // or every row without a group column), handed out or passed over,
     // carried more than one model number so far.
-    bool models_differ() const { return row_lines.model_note().several(); }
+    bool models_differ() const { return model_note.several(); }
 
     // Forgets everything read, for a new file.
     void reset();
@@ -204,12 +298,40 @@ private:
     // keyword or special token the token reading takes).
     enum class Plain_value { taken, row_complete, not_plain };
     Plain_value take_plain_value(const char* b, std::size_t i, std::size_t j);
-    // The row-line reading of the current line, from its start and at a
-    // row's start; the line is used up unless `no`.
-    Mmcif_row_line_reader::Taken take_line_row(Mmcif_atom& atom);
+    // The one reading of a line that may hold a whole row: handed out
+    // into `atom`, passed over (see set_row_interest), or not taken (`no`,
+    // having changed nothing but the buffers of take_line_row, when the
+    // line is anything else: more or fewer values than the loop has
+    // columns, a quote or `#` at a value's start, a `_` anywhere). The line
+    // is b[0, n), 0 < n <= 64 * max_line_words, not starting with `;`;
+    // `scan` its classes; `number` its physical line; `readable` the bytes
+    // from b that may be read (n or more: the bytes read ahead go on).
+    enum class Line_row_taken { no, row, passed_over };
+    // `decimal_bytes`: the body of the byte masks for the decimals' classes
+    // (see Line_row); `bit_instructions`: see Value_starts.
+    template <byte_masks::Decimal_masks (*decimal_bytes)(const char*), bool bit_instructions>
+    Line_row_taken classify_row_line(const char* b, std::size_t n, std::size_t readable,
+                                     const Line_scan& scan, std::uint64_t number,
+                                     Mmcif_atom& atom);
+    // classify_row_line of the current line, from its start and at a row's
+    // start (`no` for an empty line, one starting with `;` or one longer
+    // than the masks hold); the line is used up unless `no`.
+    Line_row_taken take_line_row(Mmcif_atom& atom);
+    // read_row_lines with a body of the byte masks, and its AVX2 instance.
+    template <byte_masks::Masks (*scan)(const char*),
+              byte_masks::Decimal_masks (*decimal_bytes)(const char*), bool bit_instructions>
+    Row_lines read_row_lines_with(std::string_view bytes, Mmcif_atom& atom);
+    Row_lines read_row_lines_widely(std::string_view bytes, Mmcif_atom& atom);
+    // Whether the interest lets the row be passed over (noting its model).
+    template <typename Row>
+    bool passes_over(const Row& row);
 
-    // Whether take_line_row is used; kept by reset().
+    // Whether take_line_row is used, and the wider scan; kept by reset().
     bool line_rows_on;
+    bool wide_scan;
+    bool occupancy_and_b = true;
+    const Mmcif_row_interest* row_interest = nullptr;
+    Mmcif_model_note model_note;
 
     Mode mode;
     Mmcif_status final_status;
@@ -220,10 +342,8 @@ private:
     bool source_damaged;
     std::uint64_t line_number;
 
-    // The columns of the loop being read, and the reading of the lines
-    // that hold one whole row of them.
+    // The columns of the loop being read.
     Mmcif_atom_site_columns columns;
-    Mmcif_row_line_reader row_lines;
     std::size_t column;  // of the next value in the row
     std::uint64_t row_line;
 
@@ -261,12 +381,22 @@ bool is_mmcif_start(std::string_view first_significant_line) {
 }
 
 Mmcif_atom_site_parser::Impl::Impl(bool line_rows, bool wide_scan_)
-    : line_rows_on(line_rows), row_lines(wide_scan_) {
+    : line_rows_on(line_rows), wide_scan(wide_scan_ && processor_has_wide_scan()) {
     reset();
 }
 
+bool Mmcif_atom_site_parser::processor_has_wide_scan() {
+#if RINGCONF_WIDE_ROW_SCAN
+    return byte_masks::chosen_body() == byte_masks::Body::avx2 &&
+           __builtin_cpu_supports("popcnt") &&
+           __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
+#else
+    return false;
+#endif
+}
+
 void Mmcif_atom_site_parser::Impl::reset() {
-    row_lines.model_note() = Mmcif_model_note();
+    model_note = Mmcif_model_note();
     mode = Mode::before_block;
     final_status = Mmcif_status::reading;
     line = std::string_view();
@@ -315,14 +445,14 @@ Mmcif_atom_site_parser::Impl::Step Mmcif_atom_site_parser::Impl::next(Mmcif_atom
         if (row_ready) {
             row_ready = false;
             fill_row(atom);
-            row_lines.model_note().note_of(atom);
+            model_note.note_of(atom);
             values.hand_out();
             return Step::row;
         }
         if (pair_row_ready) {
             pair_row_ready = false;
             fill_pair_row(atom);
-            row_lines.model_note().note_of(atom);
+            model_note.note_of(atom);
             values.hand_out();
             return Step::row;
         }
@@ -338,13 +468,13 @@ Mmcif_atom_site_parser::Impl::Step Mmcif_atom_site_parser::Impl::next(Mmcif_atom
         }
         if (mode == Mode::atom_rows) {
             if (line_rows_on && column == 0 && pos == 0) {
-                const Mmcif_row_line_reader::Taken taken = take_line_row(atom);
-                if (taken == Mmcif_row_line_reader::Taken::row) {
-                    row_lines.model_note().note_of(atom);
+                const Line_row_taken taken = take_line_row(atom);
+                if (taken == Line_row_taken::row) {
+                    model_note.note_of(atom);
                     values.hand_out();
                     return Step::row;
                 }
-                if (taken == Mmcif_row_line_reader::Taken::passed_over) continue;
+                if (taken == Line_row_taken::passed_over) continue;
             }
             if (take_plain_values()) continue;
         }
@@ -474,21 +604,168 @@ bool Mmcif_atom_site_parser::Impl::take_plain_values_bytewise() {
     }
 }
 
+namespace {
+
+// The trailing zeros of `bits`, 64 for none.
+inline std::size_t trailing_zeros_or_64(std::uint64_t bits) {
+    return bits == 0 ? 64 : static_cast<std::size_t>(__builtin_ctzll(bits));
+}
+
+// What reading rows straight from the bytes read ahead needs of the 64
+// bytes at p, all readable: bit k for byte k being a newline; no blank
+// (a newline counts as one); a quote or `#`; `_`.
+struct Block_classes {
+    std::uint64_t newline;
+    std::uint64_t non_blank;
+    std::uint64_t quote_or_hash;
+    std::uint64_t underscore;
+};
+
+template <byte_masks::Masks (*scan)(const char*)>
+__attribute__((always_inline)) inline Block_classes block_classes(const char* p) {
+    const byte_masks::Masks m = scan(p);
+    return {m.newline, ~(m.blank | m.newline), m.special, m.underscore};
+}
+
+}  // namespace
+
+template <byte_masks::Masks (*scan)(const char*),
+          byte_masks::Decimal_masks (*decimal_bytes)(const char*), bool bit_instructions>
+inline Mmcif_atom_site_parser::Impl::Row_lines Mmcif_atom_site_parser::Impl::read_row_lines_with(
+    std::string_view bytes, Mmcif_atom& atom) {
+    const char* p = bytes.data();
+    const char* const bytes_end = p + bytes.size();
+    // The lines taken, counted here and noted when the reading stops.
+    std::uint64_t lines = 0;
+    const auto stop_at = [&](Row_lines::Stop stop) {
+        line_number += lines;
+        return Row_lines{static_cast<std::size_t>(p - bytes.data()), lines, stop};
+    };
+    for (;;) {
+        // The line at p, from its first 128 bytes: a line whose bytes
+        // would run past the bytes given waits for more. One of 128 bytes
+        // or more is left to the line by line reading, as is one that the
+        // row-line reading turns down.
+        if (static_cast<std::size_t>(bytes_end - p) < 128) {
+            return stop_at(Row_lines::Stop::bytes_used);
+        }
+        // Both blocks: whether a line ends in the first or the second
+        // differs from row to row, which a branch would guess wrong.
+        const Block_classes first = block_classes<scan>(p);
+        const Block_classes second = block_classes<scan>(p + 64);
+        if ((first.newline | second.newline) == 0) return stop_at(Row_lines::Stop::line_refused);
+        const std::size_t length = first.newline != 0 ? trailing_zeros_or_64(first.newline)
+                                                      : 64 + trailing_zeros_or_64(second.newline);
+        // As give_line drops a carriage return at the end (a blank).
+        const std::size_t n = length > 0 && p[length - 1] == '\r' ? length - 1 : length;
+        if (n == 0 || p[0] == ';') return stop_at(Row_lines::Stop::line_refused);
+        const std::uint64_t all = ~std::uint64_t{0};
+        const std::uint64_t keep[2] = {n >= 64 ? all : (std::uint64_t{1} << n) - 1,
+                                       n >= 64 ? (std::uint64_t{1} << (n - 64)) - 1 : 0};
+        Line_scan scan_of_line;
+        scan_of_line.non_blank[0] = first.non_blank & keep[0];
+        scan_of_line.non_blank[1] = second.non_blank & keep[1];
+        scan_of_line.quote_or_hash[0] = first.quote_or_hash & keep[0];
+        scan_of_line.quote_or_hash[1] = second.quote_or_hash & keep[1];
+        scan_of_line.underscore = ((first.underscore & keep[0]) | (second.underscore & keep[1])) != 0;
+        const Line_row_taken taken = classify_row_line<decimal_bytes, bit_instructions>(
+            p, n, static_cast<std::size_t>(bytes_end - p), scan_of_line, line_number + lines + 1,
+            atom);
+        if (taken == Line_row_taken::no) return stop_at(Row_lines::Stop::line_refused);
+        ++lines;
+        p += length + 1;
+        if (taken == Line_row_taken::row) {
+            model_note.note_of(atom);
+            return stop_at(Row_lines::Stop::row);
+        }
+    }
+}
+
+#if RINGCONF_WIDE_ROW_SCAN
+__attribute__((target("avx2,popcnt,bmi,bmi2"), flatten)) Mmcif_atom_site_parser::Impl::Row_lines
+Mmcif_atom_site_parser::Impl::read_row_lines_widely(std::string_view bytes, Mmcif_atom& atom) {
+    return read_row_lines_with<byte_masks::avx2_masks, byte_masks::avx2_decimal_masks, true>(bytes,
+                                                                                          atom);
+}
+#endif
+
 Mmcif_atom_site_parser::Impl::Row_lines Mmcif_atom_site_parser::Impl::read_row_lines(
     std::string_view bytes, Mmcif_atom& atom) {
     if (!between_rows()) return Row_lines{0, 0, Row_lines::Stop::not_between_rows};
-    const Row_lines taken = row_lines.read(bytes, line_number, atom);
-    line_number += taken.lines;
-    return taken;
+#if RINGCONF_WIDE_ROW_SCAN
+    if (wide_scan) return read_row_lines_widely(bytes, atom);
+#endif
+    if (portable_scan()) {
+        return read_row_lines_with<byte_masks::scalar_masks, byte_masks::scalar_decimal_masks,
+                                   false>(bytes, atom);
+    }
+    return read_row_lines_with<byte_masks::sse2_masks, byte_masks::sse2_decimal_masks, false>(
+        bytes, atom);
 }
 
-Mmcif_row_line_reader::Taken Mmcif_atom_site_parser::Impl::take_line_row(Mmcif_atom& atom) {
-    const Mmcif_row_line_reader::Taken taken = row_lines.take_line(line, line_number, atom);
-    if (taken != Mmcif_row_line_reader::Taken::no) {
-        pos = line.size();
+Mmcif_atom_site_parser::Impl::Line_row_taken Mmcif_atom_site_parser::Impl::take_line_row(Mmcif_atom& atom) {
+    const char* const b = line.data();
+    const std::size_t n = line.size();
+    if (n == 0 || n > 64 * max_line_words || b[0] == ';') return Line_row_taken::no;
+    Line_scan scan;
+    scan_line(b, n, scan);
+    const Line_row_taken taken =
+        portable_scan()
+            ? classify_row_line<byte_masks::scalar_decimal_masks, false>(b, n, n, scan, line_number,
+                                                                         atom)
+            : classify_row_line<byte_masks::sse2_decimal_masks, false>(b, n, n, scan, line_number,
+                                                                       atom);
+    if (taken != Line_row_taken::no) {
+        pos = n;
         have_line = false;
     }
     return taken;
+}
+
+template <byte_masks::Decimal_masks (*decimal_bytes)(const char*), bool bit_instructions>
+Mmcif_atom_site_parser::Impl::Line_row_taken Mmcif_atom_site_parser::Impl::classify_row_line(
+    const char* b, std::size_t n, std::size_t readable, const Line_scan& scan, std::uint64_t number,
+    Mmcif_atom& atom) {
+    if (scan.underscore || columns.count() > 32 * max_line_words) return Line_row_taken::no;
+    const std::size_t word_count = (n + 63) / 64;
+    std::uint64_t starts[max_line_words];
+    for (std::size_t w = 0; w < word_count; ++w) {
+        const std::uint64_t nb = scan.non_blank[w];
+        const std::uint64_t before = (nb << 1) | (w > 0 ? scan.non_blank[w - 1] >> 63 : 0);
+        starts[w] = nb & ~before;
+        if ((starts[w] & scan.quote_or_hash[w]) != 0) return Line_row_taken::no;
+    }
+    const Value_starts<bit_instructions> values(starts, word_count);
+    if (values.count() != columns.count()) return Line_row_taken::no;
+
+    using Row = Line_row<Value_starts<bit_instructions>, decimal_bytes>;
+    static_assert(Row::no_column == Mmcif_atom_site_columns::no_column,
+                  "one mark for a field without column");
+    const Row row{b, n, readable, &scan, word_count, columns.field_columns(), &values};
+    if (row_interest != nullptr && passes_over(row)) return Line_row_taken::passed_over;
+    fill_atom(atom, row, columns.has(f_group), number, occupancy_and_b);
+    row_line = number;
+    return Line_row_taken::row;
+}
+
+template <typename Row>
+bool Mmcif_atom_site_parser::Impl::passes_over(const Row& row) {
+    const Mmcif_row_interest& interest = *row_interest;
+    if (!interest.wants_no_row()) {
+        if (row.wanted_by(interest, name_field(interest))) return false;
+    }
+    // A row whose coordinates do not read is handed out: its reader says so.
+    if (!row.are_decimals(f_x, f_y, f_z)) return false;
+    // The model number is read only while the note of models can change
+    // (not once it holds several), and the group only when it does.
+    if (model_note.several()) return true;
+    int model = 1;
+    if (!row.integer(f_model_number, model)) model = 1;
+    if (!model_note.changes_with(model)) return true;
+    const bool is_record = is_coordinate_record(
+        columns.has(f_group), columns.has(f_group) ? row.text(f_group) : std::string_view());
+    model_note.note(is_record, model);
+    return true;
 }
 
 void Mmcif_atom_site_parser::Impl::take_text_line() {
@@ -645,7 +922,6 @@ void Mmcif_atom_site_parser::Impl::take_keyword(Token token) {
 
 void Mmcif_atom_site_parser::Impl::start_rows() {
     const bool has_coordinates = columns.choose();
-    row_lines.start_rows(columns.layout());
     pairs_seen = false;
     if (!has_coordinates) {
         finish(Mmcif_status::no_coordinates);
@@ -676,21 +952,17 @@ void Mmcif_atom_site_parser::Impl::keep_partial_row() {
 void Mmcif_atom_site_parser::Impl::fill_row(Mmcif_atom& atom) const {
     std::array<std::string_view, field_count> texts;
     values.row_texts(columns.has_fields(), texts.data());
-    fill_mmcif_atom(atom, Text_row{texts.data()}, columns.has(f_group), row_line, row_lines.reads_occupancy_and_b_factor());
+    fill_atom(atom, Text_row{texts.data()}, columns.has(f_group), row_line, occupancy_and_b);
 }
 
 void Mmcif_atom_site_parser::Impl::fill_pair_row(Mmcif_atom& atom) const {
     std::array<std::string_view, field_count> texts;
     std::array<bool, field_count> present;
     values.pair_texts(present.data(), texts.data());
-    fill_mmcif_atom(atom, Text_row{texts.data()}, present[f_group], pairs_line, row_lines.reads_occupancy_and_b_factor());
+    fill_atom(atom, Text_row{texts.data()}, present[f_group], pairs_line, occupancy_and_b);
 }
 
 // The interface, over the state above.
-
-bool Mmcif_atom_site_parser::processor_has_wide_scan() {
-    return Mmcif_row_line_reader::processor_has_wide_scan();
-}
 
 Mmcif_atom_site_parser::Mmcif_atom_site_parser(bool line_rows, bool wide_scan)
     : impl(std::make_unique<Impl>(line_rows, wide_scan)) {}

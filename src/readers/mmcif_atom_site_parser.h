@@ -8,7 +8,6 @@
 
 #include "readers/mmcif_atom.h"
 #include "readers/mmcif_row_interest.h"
-#include "readers/mmcif_row_lines.h"
 
 // How the reading of an mmCIF file's `_atom_site` rows ended.
 enum class Mmcif_status {
@@ -125,7 +124,12 @@ public:
     //     waits for more bytes, else goes to give_line;
     //   - not_between_rows: nothing taken; next() goes on.
     // In the first three cases the parser wants the next line.
-    using Row_lines = Mmcif_row_lines;
+    struct Row_lines {
+        enum class Stop { row, line_refused, bytes_used, not_between_rows };
+        std::size_t bytes;    // of the lines taken, newlines included
+        std::uint64_t lines;  // how many they are
+        Stop stop;
+    };
     Row_lines read_row_lines(std::string_view bytes, Mmcif_atom& atom);
 
     Mmcif_status status() const;

@@ -56,12 +56,12 @@ TEST(MmcifAtomSiteColumns, EachFieldIsReadFromItsPreferredColumn) {
         columns.new_loop();
         for (const std::string& tag : c.tags) columns.add_tag(tag);
         EXPECT_EQ(columns.choose(), c.has_coordinates);
-        EXPECT_EQ(columns.layout().column_count, c.tags.size());
+        EXPECT_EQ(columns.count(), c.tags.size());
         for (const auto& [field, column] : c.read_from) {
             SCOPED_TRACE(static_cast<int>(field));
-            const std::uint16_t at = columns.layout().field_column[field];
+            const std::uint16_t at = columns.field_columns()[field];
             EXPECT_EQ(columns.has(field), column >= 0);
-            EXPECT_EQ(at == Mmcif_row_layout::no_column ? -1 : static_cast<int>(at), column);
+            EXPECT_EQ(at == Mmcif_atom_site_columns::no_column ? -1 : static_cast<int>(at), column);
             if (column >= 0) {
                 EXPECT_EQ(columns.field_of(static_cast<std::size_t>(column)), field);
             }

@@ -13,6 +13,9 @@
 #include "readers/byte_masks.h"
 #include "readers/cif_number.h"
 #include "readers/cif_tokenizer.h"
+#include "readers/mmcif_atom_site_columns.h"
+#include "readers/mmcif_model_note.h"
+#include "readers/mmcif_row_values.h"
 #include "readers/mmcif_row_line.h"
 #include "readers/mmcif_start.h"
 
@@ -26,25 +29,7 @@
 
 namespace {
 
-// The fields of a row the reader knows, one slot each.
-enum Field : std::uint8_t {
-    f_group,
-    f_atom_name,
-    f_alt_id,
-    f_residue_name,
-    f_chain,
-    f_residue_number,
-    f_insertion_code,
-    f_x,
-    f_y,
-    f_z,
-    f_occupancy,
-    f_b_factor,
-    f_element,
-    f_model_number,
-    field_count,
-    f_none = 0xff,
-};
+using namespace mmcif_field;
 
 // Pair targets are told from loop fields by this offset.
 constexpr std::uint8_t pair_target = 0x40;
@@ -56,57 +41,13 @@ using mmcif_row_line::Line_scan;
 using mmcif_row_line::max_line_words;
 using mmcif_row_line::Value_starts;
 
-using cif::equal_nocase;
 using cif::is_blank;
 using cif::starts_with_nocase;
-
-constexpr std::string_view atom_site_prefix = "_atom_site.";
-
-struct Column_name {
-    std::string_view name;  // lower case, after the category prefix
-    Field field;
-    std::uint8_t choice;  // 0: used when present; 1: used otherwise
-};
-
-constexpr Column_name column_names[] = {
-    {"group_pdb", f_group, 0},
-    {"auth_atom_id", f_atom_name, 0},
-    {"label_atom_id", f_atom_name, 1},
-    {"label_alt_id", f_alt_id, 0},
-    {"auth_comp_id", f_residue_name, 0},
-    {"label_comp_id", f_residue_name, 1},
-    {"auth_asym_id", f_chain, 0},
-    {"label_asym_id", f_chain, 1},
-    {"auth_seq_id", f_residue_number, 0},
-    {"label_seq_id", f_residue_number, 1},
-    {"pdbx_pdb_ins_code", f_insertion_code, 0},
-    {"cartn_x", f_x, 0},
-    {"cartn_y", f_y, 0},
-    {"cartn_z", f_z, 0},
-    {"occupancy", f_occupancy, 0},
-    {"b_iso_or_equiv", f_b_factor, 0},
-    {"type_symbol", f_element, 0},
-    {"pdbx_pdb_model_num", f_model_number, 0},
-};
 
 // The field whose name a row interest looks at.
 inline Field name_field(const Mmcif_row_interest& interest) {
     return interest.by_atom_name() ? f_atom_name
                                    : f_residue_name;
-}
-
-// The field an `_atom_site.` tag fills; false for the columns not read.
-bool find_column(std::string_view tag, std::uint8_t& field, std::uint8_t& choice) {
-    if (!starts_with_nocase(tag, atom_site_prefix)) return false;
-    const std::string_view name = tag.substr(atom_site_prefix.size());
-    for (const Column_name& column : column_names) {
-        if (equal_nocase(name, column.name)) {
-            field = column.field;
-            choice = column.choice;
-            return true;
-        }
-    }
-    return false;
 }
 
 // A row from its fields: `row` has text(field), the field's text (empty for
@@ -285,7 +226,7 @@ public:
     // Whether the coordinate records (rows whose group is ATOM or HETATM,
     // or every row without a group column), handed out or passed over,
     // carried more than one model number so far.
-    bool models_differ() const { return several_models; }
+    bool models_differ() const { return model_note.several(); }
 
     // Forgets everything read, for a new file.
     void reset();
@@ -307,8 +248,8 @@ public:
     // Whether the parser is between rows of the loop, with nothing waiting:
     // the point where read_row_lines may take lines.
     bool between_rows() const {
-        return mode == Mode::atom_rows && column == 0 && !have_line && !in_text && !row_ready &&
-               !clear_storage && line_rows_on;
+        return mode == Mode::atom_rows && column == 0 && !have_line && !values.in_text() &&
+               !row_ready && !values.handed_out() && line_rows_on;
     }
     Row_lines read_row_lines(std::string_view bytes, Mmcif_atom& atom);
 
@@ -324,15 +265,6 @@ private:
         skip_loop,     // the values of a loop of another category
         atom_rows,     // the values of the `_atom_site` loop
         finished,
-    };
-
-    // Where a value lies: in the current line or in `storage`.
-    struct Slot {
-        const char* data;
-        std::size_t size;
-        std::size_t offset;  // into storage, when stored
-        bool stored;
-        bool null;
     };
 
     using Token = cif::Token;
@@ -351,8 +283,9 @@ private:
     void finish(Mmcif_status status);
     // Copies the values of the row in progress out of the current line.
     void keep_partial_row();
-    void fill(Mmcif_atom& atom, const Slot* values, const bool* present,
-              std::uint64_t first_line) const;
+    // The loop row or the row of pairs put together, into `atom`.
+    void fill_row(Mmcif_atom& atom) const;
+    void fill_pair_row(Mmcif_atom& atom) const;
     void take_text_line();
     // The fast path of the rows: takes the plain values of the current line
     // up to the end of a row or of the line (true), or stops before a token
@@ -398,30 +331,7 @@ private:
     bool wide_scan;
     bool occupancy_and_b = true;
     const Mmcif_row_interest* row_interest = nullptr;
-    // The model number of the first coordinate record, and whether another
-    // one came.
-    int first_model = 0;
-    bool have_first_model = false;
-    bool several_models = false;
-    // Whether a coordinate record of model number `model` would change the
-    // note: not once it holds several, nor for the first one's number.
-    bool model_changes_note(int model) const {
-        return !several_models && !(have_first_model && model == first_model);
-    }
-    void note_model(bool is_record, int model) {
-        if (!is_record || !model_changes_note(model)) return;
-        if (!have_first_model) {
-            first_model = model;
-            have_first_model = true;
-        } else {
-            several_models = true;
-        }
-    }
-    // note_model of a row handed out; its group is looked at only when the
-    // note can change.
-    void note_model_of(const Mmcif_atom& atom) {
-        if (model_changes_note(atom.model_number)) note_model(atom.is_record(), atom.model_number);
-    }
+    Mmcif_model_note model_note;
 
     Mode mode;
     Mmcif_status final_status;
@@ -432,42 +342,22 @@ private:
     bool source_damaged;
     std::uint64_t line_number;
 
-    // The loop being read: the field of each column (f_none for the others)
-    // and which of the field's two columns (author's 0, label 1) it is.
-    bool loop_is_atom_site;
-    std::vector<std::uint8_t> column_field;
-    std::vector<std::uint8_t> column_choice;
-    std::size_t column_count;  // column_field.size(), once the rows start
-    std::size_t column;        // of the next value in the row
-    std::array<bool, field_count> loop_has;
-    std::array<Slot, field_count> slots;
+    // The columns of the loop being read.
+    Mmcif_atom_site_columns columns;
+    std::size_t column;  // of the next value in the row
     std::uint64_t row_line;
-    // The column of each field read (no_column for the others), for
-    // classify_row_line.
-    static constexpr std::uint16_t no_column = 0xffff;
-    std::array<std::uint16_t, field_count> field_column;
 
     // Tag-value pairs of `_atom_site`, by field and column choice.
-    std::array<Slot, 2 * field_count> pair_slots;
-    std::array<bool, 2 * field_count> pair_has;
     bool pairs_seen;
     std::uint64_t pairs_line;
 
     // The value that the last tag waits for.
     bool expect_value;
     bool expect_atom_site_value;
-    std::uint8_t expected_slot;  // into pair_slots
+    std::uint8_t expected_slot;  // the pair value it fills (2 * field + choice)
 
-    // An open text field.
-    bool in_text;
-    std::uint8_t text_field;
-    bool text_kept;
-    std::size_t text_offset;
-
-    // Values that outlive their line: pairs, text fields, and the values of
-    // a row once it spans lines.
-    std::string storage;
-    bool clear_storage;
+    // The values of the row being put together, and of the pairs.
+    Mmcif_row_values values;
 
     // Which bytes of the current line are no blank (bit k of word k / 64),
     // for lines up to 512 bytes; made for line number mask_line.
@@ -506,8 +396,7 @@ bool Mmcif_atom_site_parser::processor_has_wide_scan() {
 }
 
 void Mmcif_atom_site_parser::Impl::reset() {
-    have_first_model = false;
-    several_models = false;
+    model_note = Mmcif_model_note();
     mode = Mode::before_block;
     final_status = Mmcif_status::reading;
     line = std::string_view();
@@ -516,28 +405,15 @@ void Mmcif_atom_site_parser::Impl::reset() {
     input_ended = false;
     source_damaged = false;
     line_number = 0;
-    loop_is_atom_site = false;
-    column_field.clear();
-    column_choice.clear();
-    column_count = 0;
+    columns.reset();
     column = 0;
-    loop_has.fill(false);
-    slots.fill(Slot{nullptr, 0, 0, false, false});
     row_line = 0;
-    field_column.fill(no_column);
-    pair_slots.fill(Slot{nullptr, 0, 0, false, false});
-    pair_has.fill(false);
     pairs_seen = false;
     pairs_line = 0;
     expect_value = false;
     expect_atom_site_value = false;
     expected_slot = no_target;
-    in_text = false;
-    text_field = no_target;
-    text_kept = false;
-    text_offset = 0;
-    storage.clear();
-    clear_storage = false;
+    values.reset();
     mask_line = 0;
     row_ready = false;
     pair_row_ready = false;
@@ -560,34 +436,24 @@ void Mmcif_atom_site_parser::Impl::finish(Mmcif_status status) {
     mode = Mode::finished;
     final_status = status;
     have_line = false;
-    in_text = false;
+    values.drop_text();
 }
 
 Mmcif_atom_site_parser::Impl::Step Mmcif_atom_site_parser::Impl::next(Mmcif_atom& atom) {
-    if (clear_storage) {
-        storage.clear();
-        clear_storage = false;
-    }
+    values.release();
     for (;;) {
         if (row_ready) {
             row_ready = false;
-            fill(atom, slots.data(), loop_has.data(), row_line);
-            note_model_of(atom);
-            clear_storage = true;
+            fill_row(atom);
+            model_note.note_of(atom);
+            values.hand_out();
             return Step::row;
         }
         if (pair_row_ready) {
             pair_row_ready = false;
-            std::array<Slot, field_count> values{};
-            std::array<bool, field_count> present{};
-            for (std::size_t f = 0; f < field_count; ++f) {
-                const std::size_t chosen = pair_has[2 * f] ? 2 * f : 2 * f + 1;
-                present[f] = pair_has[chosen];
-                values[f] = pair_slots[chosen];
-            }
-            fill(atom, values.data(), present.data(), pairs_line);
-            note_model_of(atom);
-            clear_storage = true;
+            fill_pair_row(atom);
+            model_note.note_of(atom);
+            values.hand_out();
             return Step::row;
         }
         if (mode == Mode::finished) return Step::done;
@@ -596,7 +462,7 @@ Mmcif_atom_site_parser::Impl::Step Mmcif_atom_site_parser::Impl::next(Mmcif_atom
             end_input();
             continue;
         }
-        if (in_text) {
+        if (values.in_text()) {
             take_text_line();
             continue;
         }
@@ -604,8 +470,8 @@ Mmcif_atom_site_parser::Impl::Step Mmcif_atom_site_parser::Impl::next(Mmcif_atom
             if (line_rows_on && column == 0 && pos == 0) {
                 const Line_row_taken taken = take_line_row(atom);
                 if (taken == Line_row_taken::row) {
-                    note_model_of(atom);
-                    clear_storage = true;
+                    model_note.note_of(atom);
+                    values.hand_out();
                     return Step::row;
                 }
                 if (taken == Line_row_taken::passed_over) continue;
@@ -634,11 +500,7 @@ Mmcif_atom_site_parser::Impl::Step Mmcif_atom_site_parser::Impl::next(Mmcif_atom
                 const std::uint8_t target = begin_value(line_number);
                 if (mode == Mode::finished) break;
                 keep_partial_row();
-                in_text = true;
-                text_field = target;
-                text_kept = target != no_target;
-                text_offset = storage.size();
-                if (text_kept) storage.append(line.substr(1));
+                values.open_text(target, line.substr(1));
                 have_line = false;
                 break;
             }
@@ -702,11 +564,11 @@ Mmcif_atom_site_parser::Impl::Plain_value Mmcif_atom_site_parser::Impl::take_pla
     if (!cif::is_plain_value(b, i, j)) return Plain_value::not_plain;
     const char c = b[i];
     if (column == 0) row_line = line_number;
-    const std::uint8_t f = column_field[column];
+    const std::uint8_t f = columns.field_of(column);
     if (f != no_target) {
-        slots[f] = Slot{b + i, j - i, 0, false, j - i == 1 && (c == '?' || c == '.')};
+        values.set(f, b + i, j - i, 0, false, j - i == 1 && (c == '?' || c == '.'));
     }
-    if (++column == column_field.size()) {
+    if (++column == columns.size()) {
         column = 0;
         row_ready = true;
         return Plain_value::row_complete;
@@ -813,7 +675,7 @@ inline Mmcif_atom_site_parser::Impl::Row_lines Mmcif_atom_site_parser::Impl::rea
         ++lines;
         p += length + 1;
         if (taken == Line_row_taken::row) {
-            note_model_of(atom);
+            model_note.note_of(atom);
             return stop_at(Row_lines::Stop::row);
         }
     }
@@ -864,7 +726,7 @@ template <byte_masks::Decimal_masks (*decimal_bytes)(const char*), bool bit_inst
 Mmcif_atom_site_parser::Impl::Line_row_taken Mmcif_atom_site_parser::Impl::classify_row_line(
     const char* b, std::size_t n, std::size_t readable, const Line_scan& scan, std::uint64_t number,
     Mmcif_atom& atom) {
-    if (scan.underscore || column_count > 32 * max_line_words) return Line_row_taken::no;
+    if (scan.underscore || columns.count() > 32 * max_line_words) return Line_row_taken::no;
     const std::size_t word_count = (n + 63) / 64;
     std::uint64_t starts[max_line_words];
     for (std::size_t w = 0; w < word_count; ++w) {
@@ -874,13 +736,14 @@ Mmcif_atom_site_parser::Impl::Line_row_taken Mmcif_atom_site_parser::Impl::class
         if ((starts[w] & scan.quote_or_hash[w]) != 0) return Line_row_taken::no;
     }
     const Value_starts<bit_instructions> values(starts, word_count);
-    if (values.count() != column_count) return Line_row_taken::no;
+    if (values.count() != columns.count()) return Line_row_taken::no;
 
     using Row = Line_row<Value_starts<bit_instructions>, decimal_bytes>;
-    static_assert(Row::no_column == no_column, "one mark for a field without column");
-    const Row row{b, n, readable, &scan, word_count, field_column.data(), &values};
+    static_assert(Row::no_column == Mmcif_atom_site_columns::no_column,
+                  "one mark for a field without column");
+    const Row row{b, n, readable, &scan, word_count, columns.field_columns(), &values};
     if (row_interest != nullptr && passes_over(row)) return Line_row_taken::passed_over;
-    fill_atom(atom, row, loop_has[f_group], number, occupancy_and_b);
+    fill_atom(atom, row, columns.has(f_group), number, occupancy_and_b);
     row_line = number;
     return Line_row_taken::row;
 }
@@ -895,38 +758,34 @@ bool Mmcif_atom_site_parser::Impl::passes_over(const Row& row) {
     if (!row.are_decimals(f_x, f_y, f_z)) return false;
     // The model number is read only while the note of models can change
     // (not once it holds several), and the group only when it does.
-    if (several_models) return true;
+    if (model_note.several()) return true;
     int model = 1;
     if (!row.integer(f_model_number, model)) model = 1;
-    if (!model_changes_note(model)) return true;
+    if (!model_note.changes_with(model)) return true;
     const bool is_record = is_coordinate_record(
-        loop_has[f_group], loop_has[f_group] ? row.text(f_group) : std::string_view());
-    note_model(is_record, model);
+        columns.has(f_group), columns.has(f_group) ? row.text(f_group) : std::string_view());
+    model_note.note(is_record, model);
     return true;
 }
 
 void Mmcif_atom_site_parser::Impl::take_text_line() {
     if (cif::closes_text_field(line)) {
-        in_text = false;
         pos = 1;
-        const std::size_t size = text_kept ? storage.size() - text_offset : 0;
-        end_value(text_field, nullptr, size, text_offset, true, false);
+        const Mmcif_row_values::Text text = values.close_text();
+        end_value(text.field, nullptr, text.size, text.offset, true, false);
         return;
     }
-    if (text_kept) {
-        storage.push_back('\n');
-        storage.append(line);
-    }
+    values.add_text_line(line);
     have_line = false;
 }
 
 void Mmcif_atom_site_parser::Impl::end_input() {
-    if (in_text || expect_atom_site_value || (mode == Mode::atom_rows && column != 0) ||
+    if (values.in_text() || expect_atom_site_value || (mode == Mode::atom_rows && column != 0) ||
         source_damaged) {
         finish(Mmcif_status::damaged);
     } else if (mode == Mode::atom_rows) {
         finish(Mmcif_status::end);
-    } else if (mode == Mode::loop_tags && loop_is_atom_site) {
+    } else if (mode == Mode::loop_tags && columns.is_atom_site()) {
         start_rows();
         if (mode != Mode::finished) finish(Mmcif_status::end);
     } else {
@@ -952,7 +811,7 @@ std::uint8_t Mmcif_atom_site_parser::Impl::begin_value(std::uint64_t first_line)
             return expected_slot == no_target ? no_target
                                               : static_cast<std::uint8_t>(pair_target + expected_slot);
         case Mode::loop_tags:
-            if (!loop_is_atom_site) {
+            if (!columns.is_atom_site()) {
                 mode = Mode::skip_loop;
                 return no_target;
             }
@@ -966,28 +825,21 @@ std::uint8_t Mmcif_atom_site_parser::Impl::begin_value(std::uint64_t first_line)
             break;
     }
     if (column == 0) row_line = first_line;
-    return column_field[column];
+    return columns.field_of(column);
 }
 
 void Mmcif_atom_site_parser::Impl::end_value(std::uint8_t target, const char* data, std::size_t size,
                                        std::size_t offset, bool stored, bool null) {
     if (mode == Mode::atom_rows) {
-        if (target != no_target) slots[target] = Slot{data, size, offset, stored, null};
-        if (++column == column_field.size()) {
+        if (target != no_target) values.set(target, data, size, offset, stored, null);
+        if (++column == columns.size()) {
             column = 0;
             row_ready = true;
         }
         return;
     }
     if (target == no_target || target < pair_target) return;
-    // A pair's value outlives its line.
-    if (!stored) {
-        offset = storage.size();
-        storage.append(data, size);
-    }
-    const std::size_t index = target - pair_target;
-    pair_slots[index] = Slot{nullptr, size, offset, true, null};
-    pair_has[index] = true;
+    values.set_pair(target - pair_target, data, size, offset, stored, null);
 }
 
 void Mmcif_atom_site_parser::Impl::take_tag(std::string_view tag) {
@@ -999,15 +851,9 @@ void Mmcif_atom_site_parser::Impl::take_tag(std::string_view tag) {
             // The loop ends here; a row cut short is damage.
             finish(column == 0 ? Mmcif_status::end : Mmcif_status::damaged);
             return;
-        case Mode::loop_tags: {
-            if (column_field.empty()) loop_is_atom_site = starts_with_nocase(tag, atom_site_prefix);
-            std::uint8_t field = no_target;
-            std::uint8_t choice = 0;
-            if (loop_is_atom_site && !find_column(tag, field, choice)) field = no_target;
-            column_field.push_back(field);
-            column_choice.push_back(choice);
+        case Mode::loop_tags:
+            columns.add_tag(tag);
             return;
-        }
         case Mode::skip_loop:
             mode = Mode::block;
             break;
@@ -1022,12 +868,13 @@ void Mmcif_atom_site_parser::Impl::take_tag(std::string_view tag) {
         return;
     }
     expect_value = true;
-    if (starts_with_nocase(tag, atom_site_prefix)) {
+    if (is_atom_site_tag(tag)) {
         expect_atom_site_value = true;
         std::uint8_t field = no_target;
         std::uint8_t choice = 0;
-        expected_slot = find_column(tag, field, choice) ? static_cast<std::uint8_t>(2 * field + choice)
-                                                        : no_target;
+        expected_slot = find_atom_site_column(tag, field, choice)
+                            ? static_cast<std::uint8_t>(2 * field + choice)
+                            : no_target;
     }
 }
 
@@ -1044,7 +891,7 @@ void Mmcif_atom_site_parser::Impl::take_keyword(Token token) {
             finish(column == 0 ? Mmcif_status::end : Mmcif_status::damaged);
             return;
         case Mode::loop_tags:
-            if (loop_is_atom_site) {
+            if (columns.is_atom_site()) {
                 // A loop without rows.
                 start_rows();
                 if (mode != Mode::finished) finish(Mmcif_status::end);
@@ -1067,40 +914,16 @@ void Mmcif_atom_site_parser::Impl::take_keyword(Token token) {
     expect_value = false;
     if (token == Token::loop) {
         mode = Mode::loop_tags;
-        loop_is_atom_site = false;
-        column_field.clear();
-        column_choice.clear();
+        columns.new_loop();
     } else if (token == Token::data) {
         end_block();
     }
 }
 
 void Mmcif_atom_site_parser::Impl::start_rows() {
-    // Per field, the preferred one of the columns the loop has; any other
-    // column for that field is not read.
-    std::array<std::uint8_t, field_count> best;
-    best.fill(2);
-    for (std::size_t c = 0; c < column_field.size(); ++c) {
-        const std::uint8_t f = column_field[c];
-        if (f != no_target && column_choice[c] < best[f]) best[f] = column_choice[c];
-    }
-    loop_has.fill(false);
-    for (std::size_t c = 0; c < column_field.size(); ++c) {
-        const std::uint8_t f = column_field[c];
-        if (f == no_target) continue;
-        if (column_choice[c] != best[f] || loop_has[f]) {
-            column_field[c] = no_target;
-        } else {
-            loop_has[f] = true;
-        }
-    }
-    field_column.fill(no_column);
-    for (std::size_t c = 0; c < column_field.size() && c < no_column; ++c) {
-        if (column_field[c] != no_target) field_column[column_field[c]] = static_cast<std::uint16_t>(c);
-    }
+    const bool has_coordinates = columns.choose();
     pairs_seen = false;
-    column_count = column_field.size();
-    if (!loop_has[f_x] || !loop_has[f_y] || !loop_has[f_z]) {
+    if (!has_coordinates) {
         finish(Mmcif_status::no_coordinates);
         return;
     }
@@ -1113,7 +936,7 @@ void Mmcif_atom_site_parser::Impl::end_block() {
         finish(Mmcif_status::no_coordinates);
         return;
     }
-    if (!pair_has[2 * f_x] || !pair_has[2 * f_y] || !pair_has[2 * f_z]) {
+    if (!values.has_pair(2 * f_x) || !values.has_pair(2 * f_y) || !values.has_pair(2 * f_z)) {
         finish(Mmcif_status::no_coordinates);
         return;
     }
@@ -1123,27 +946,20 @@ void Mmcif_atom_site_parser::Impl::end_block() {
 
 void Mmcif_atom_site_parser::Impl::keep_partial_row() {
     if (mode != Mode::atom_rows || column == 0) return;
-    for (std::size_t c = 0; c < column; ++c) {
-        const std::uint8_t f = column_field[c];
-        if (f == no_target || slots[f].stored) continue;
-        Slot& slot = slots[f];
-        slot.offset = storage.size();
-        storage.append(slot.data, slot.size);
-        slot.stored = true;
-    }
+    values.keep(columns, column);
 }
 
-void Mmcif_atom_site_parser::Impl::fill(Mmcif_atom& atom, const Slot* values, const bool* present,
-                                  std::uint64_t first_line) const {
+void Mmcif_atom_site_parser::Impl::fill_row(Mmcif_atom& atom) const {
     std::array<std::string_view, field_count> texts;
-    for (std::size_t f = 0; f < field_count; ++f) {
-        const Slot& slot = values[f];
-        texts[f] = !present[f] || slot.null
-                       ? std::string_view()
-                       : std::string_view(slot.stored ? storage.data() + slot.offset : slot.data,
-                                          slot.size);
-    }
-    fill_atom(atom, Text_row{texts.data()}, present[f_group], first_line, occupancy_and_b);
+    values.row_texts(columns.has_fields(), texts.data());
+    fill_atom(atom, Text_row{texts.data()}, columns.has(f_group), row_line, occupancy_and_b);
+}
+
+void Mmcif_atom_site_parser::Impl::fill_pair_row(Mmcif_atom& atom) const {
+    std::array<std::string_view, field_count> texts;
+    std::array<bool, field_count> present;
+    values.pair_texts(present.data(), texts.data());
+    fill_atom(atom, Text_row{texts.data()}, present[f_group], pairs_line, occupancy_and_b);
 }
 
 // The interface, over the state above.

@@ -18,8 +18,12 @@
 #include "support/gzip_data.h"
 #include "support/temp_dir.h"
 
+#include "line_reading.h"
+
 using testing_support::gzip;
+using testing_support::read_all;
 using testing_support::read_file;
+using testing_support::Reading;
 using testing_support::sample_text;
 using testing_support::source_dir;
 using testing_support::Temp_dir;
@@ -54,22 +58,6 @@ Decoded decode(Source& source, const std::string& path, std::size_t piece) {
     EXPECT_EQ(source.read(buffer.data(), buffer.size()), 0u);
     if constexpr (std::is_same_v<Source, Inflate_ahead>) source.stop();
     ::close(fd);
-    return result;
-}
-
-struct Lines {
-    std::vector<std::string> lines;
-    bool damaged = false;
-};
-
-Lines read_lines(Line_reader& reader, const std::string& path) {
-    Lines result;
-    EXPECT_TRUE(reader.open(path)) << path;
-    std::string_view line;
-    while (reader.next_line(line)) result.lines.emplace_back(line);
-    result.damaged = reader.damaged();
-    EXPECT_EQ(reader.line_count(), result.lines.size());
-    reader.close();
     return result;
 }
 
@@ -122,9 +110,10 @@ TEST(Inflate_ahead, gives_the_direct_decoding) {
             EXPECT_TRUE(got.bytes == expected.bytes);
             EXPECT_EQ(got.damaged, expected.damaged);
         }
-        const Lines expected_lines = read_lines(direct_lines, c.path);
-        const Lines got_lines = read_lines(threaded_lines, c.path);
+        const Reading expected_lines = read_all(direct_lines, c.path);
+        const Reading got_lines = read_all(threaded_lines, c.path);
         EXPECT_TRUE(got_lines.lines == expected_lines.lines);
+        EXPECT_EQ(got_lines.count, got_lines.lines.size());
         EXPECT_EQ(got_lines.damaged, expected_lines.damaged);
     }
 }
@@ -149,9 +138,10 @@ TEST(Inflate_ahead, file_given_up_early_stops_the_decoding) {
                 EXPECT_EQ(line, big_text.substr(0, big_text.find('\n')));
             }
             // Reopening gives the file up; so does opening another one.
-            const Lines rest = read_lines(reader, small);
+            const Reading rest = read_all(reader, small);
             EXPECT_EQ(rest.lines, (std::vector<std::string>{"ATOM  1", "ATOM  2"}));
             EXPECT_FALSE(rest.damaged);
+            EXPECT_EQ(rest.count, 2u);
         }
         ASSERT_TRUE(reader.open(big));
         ASSERT_TRUE(reader.next_line(line));

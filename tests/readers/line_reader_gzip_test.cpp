@@ -16,35 +16,20 @@
 #include "support/gzip_data.h"
 #include "support/temp_dir.h"
 
+#include "line_reading.h"
+
 using testing_support::gunzip;
 using testing_support::gzip;
 using testing_support::gzip_member;
+using testing_support::read_all;
 using testing_support::read_file;
+using testing_support::Reading;
 using testing_support::sample_text;
 using testing_support::source_dir;
 using testing_support::Temp_dir;
 using testing_support::zlib_decoded;
 
 namespace {
-
-struct Reading {
-    std::vector<std::string> lines;
-    bool damaged = false;
-    std::uint64_t count = 0;
-};
-
-Reading read_all(Line_reader& reader, const std::string& path) {
-    Reading result;
-    EXPECT_TRUE(reader.open(path)) << path;
-    std::string_view line;
-    while (reader.next_line(line)) result.lines.emplace_back(line);
-    result.damaged = reader.damaged();
-    result.count = reader.line_count();
-    // Once over, the reading stays over.
-    EXPECT_FALSE(reader.next_line(line));
-    reader.close();
-    return result;
-}
 
 std::vector<std::string> first_lines(const std::string& content, std::size_t count) {
     std::vector<std::string> lines;

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "readers/descriptor_read.h"
+
 namespace {
 
 constexpr std::size_t input_size = 256 * 1024;
@@ -167,10 +169,7 @@ void Gzip_source::start_member() {
 
 std::size_t Gzip_source::read_input() {
     if (input_done) return 0;
-    ssize_t got;
-    do {
-        got = ::read(fd, input.data(), input.size());
-    } while (got < 0 && errno == EINTR);
+    const ssize_t got = read_retrying(fd, input.data(), input.size());
     if (got <= 0) {
         input_done = true;
         return 0;
@@ -191,10 +190,7 @@ std::size_t Gzip_source::read_more_input() {
         input_offset = read_offset - kept;
         held = kept;
     }
-    ssize_t got;
-    do {
-        got = ::read(fd, input.data() + held, input.size() - held);
-    } while (got < 0 && errno == EINTR);
+    const ssize_t got = read_retrying(fd, input.data() + held, input.size() - held);
     if (got <= 0) {
         input_done = true;
         return 0;

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "readers/descriptor_read.h"
+
 namespace {
 
 // One read call per 32 KiB: the bytes copied out of the page cache then
@@ -57,10 +59,7 @@ void Line_reader::start(bool regular) {
     // simply its first bytes. Two bytes are enough to tell gzip data.
     if (buffer.size() < read_size) buffer.resize(read_size);
     while (end < 2) {
-        ssize_t got;
-        do {
-            got = ::read(fd, buffer.data() + end, buffer.size() - end);
-        } while (got < 0 && errno == EINTR);
+        const ssize_t got = read_retrying(fd, buffer.data() + end, buffer.size() - end);
         if (got <= 0) {
             at_end = true;
             break;
@@ -99,10 +98,7 @@ bool Line_reader::fill() {
     if (gzip_mode) {
         got = gzip.read(buffer.data() + end, read_size);
     } else {
-        ssize_t count;
-        do {
-            count = ::read(fd, buffer.data() + end, read_size);
-        } while (count < 0 && errno == EINTR);
+        const ssize_t count = read_retrying(fd, buffer.data() + end, read_size);
         got = count > 0 ? static_cast<std::size_t>(count) : 0;
     }
     if (got == 0) {

@@ -62,8 +62,8 @@ Body chosen_body() { return choice().body; }
 
 std::optional<std::string> scan_choice_problem() { return choice().problem; }
 
-Masks masks(const char* p) {
-    switch (chosen_body()) {
+Masks masks_with(Body body, const char* p) {
+    switch (body) {
         case Body::avx2:
             return avx2_masks(p);
         case Body::sse2:
@@ -74,8 +74,8 @@ Masks masks(const char* p) {
     return scalar_masks(p);
 }
 
-Decimal_masks decimal_masks(const char* p) {
-    switch (chosen_body()) {
+Decimal_masks decimal_masks_with(Body body, const char* p) {
+    switch (body) {
         case Body::avx2:
             return avx2_decimal_masks(p);
         case Body::sse2:

@@ -253,9 +253,12 @@ __attribute__((target("bmi,bmi2"))) inline unsigned bmi2_select_bit(std::uint64_
     return static_cast<unsigned>(_tzcnt_u64(_pdep_u64(std::uint64_t{1} << k, x)));
 }
 
+// With the given body, which must run here.
+Masks masks_with(Body body, const char* p);
+Decimal_masks decimal_masks_with(Body body, const char* p);
 // With the chosen body.
-Masks masks(const char* p);
-Decimal_masks decimal_masks(const char* p);
+inline Masks masks(const char* p) { return masks_with(chosen_body(), p); }
+inline Decimal_masks decimal_masks(const char* p) { return decimal_masks_with(chosen_body(), p); }
 // The masks of the n bytes at p (at most 64); the bits past them are 0.
 Masks masks(const char* p, unsigned n);
 

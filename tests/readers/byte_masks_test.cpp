@@ -17,35 +17,11 @@ namespace {
 using byte_masks::Body;
 using byte_masks::Masks;
 
-Masks with(Body body, const char* p) {
-    switch (body) {
-        case Body::avx2:
-            return byte_masks::avx2_masks(p);
-        case Body::sse2:
-            return byte_masks::sse2_masks(p);
-        case Body::scalar:
-            break;
-    }
-    return byte_masks::scalar_masks(p);
-}
-
-byte_masks::Decimal_masks decimal_with(Body body, const char* p) {
-    switch (body) {
-        case Body::avx2:
-            return byte_masks::avx2_decimal_masks(p);
-        case Body::sse2:
-            return byte_masks::sse2_decimal_masks(p);
-        case Body::scalar:
-            break;
-    }
-    return byte_masks::scalar_decimal_masks(p);
-}
-
 // The decimal masks of a body are the digit, point and minus bits of the
 // scalar masks, for the first 32 bytes.
 bool same_decimal_masks(Body body, const char* block) {
     const Masks want = byte_masks::scalar_masks(block);
-    const byte_masks::Decimal_masks got = decimal_with(body, block);
+    const byte_masks::Decimal_masks got = byte_masks::decimal_masks_with(body, block);
     return got.digit == static_cast<std::uint32_t>(want.digit) &&
            got.point == static_cast<std::uint32_t>(want.point) &&
            got.minus == static_cast<std::uint32_t>(want.minus);
@@ -53,7 +29,7 @@ bool same_decimal_masks(Body body, const char* block) {
 
 void expect_same(Body body, const char* block, const std::string& what) {
     const Masks want = byte_masks::scalar_masks(block);
-    const Masks got = with(body, block);
+    const Masks got = byte_masks::masks_with(body, block);
     SCOPED_TRACE(std::string(byte_masks::name(body)) + ", " + what);
     EXPECT_TRUE(same_decimal_masks(body, block));
     EXPECT_TRUE(same_decimal_masks(Body::scalar, block));
@@ -107,7 +83,7 @@ TEST(Byte_masks, every_body_gives_the_scalar_bits) {
                 std::memset(block, 'a', sizeof block);
                 block[at] = static_cast<char>(value);
                 const Masks want = byte_masks::scalar_masks(block);
-                const Masks got = with(body, block);
+                const Masks got = byte_masks::masks_with(body, block);
                 if (std::memcmp(&want, &got, sizeof want) != 0 ||
                     !same_decimal_masks(body, block) || !same_decimal_masks(Body::scalar, block)) {
                     expect_same(body, block, "byte " + std::to_string(value) + " at " +

@@ -345,7 +345,7 @@ private:
     // The columns of the loop being read.
     Mmcif_atom_site_columns columns;
     std::size_t column;  // of the next value in the row
-    std::uint64_t row_line;
+    std::uint64_t row_line;  // of the token path's row in progress
 
     // Tag-value pairs of `_atom_site`, by field and column choice.
     bool pairs_seen;
@@ -744,7 +744,6 @@ Mmcif_atom_site_parser::Impl::Line_row_taken Mmcif_atom_site_parser::Impl::class
     const Row row{b, n, readable, &scan, word_count, columns.field_columns(), &values};
     if (row_interest != nullptr && passes_over(row)) return Line_row_taken::passed_over;
     fill_atom(atom, row, columns.has(f_group), number, occupancy_and_b);
-    row_line = number;
     return Line_row_taken::row;
 }
 

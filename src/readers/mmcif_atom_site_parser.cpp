@@ -17,7 +17,6 @@
 #include "readers/mmcif_model_note.h"
 #include "readers/mmcif_row_values.h"
 #include "readers/mmcif_row_line.h"
-#include "readers/mmcif_start.h"
 
 // Whether the compiler can build the wider scan of the bytes read ahead
 // (used only where the processor has it).
@@ -42,7 +41,6 @@ using mmcif_row_line::max_line_words;
 using mmcif_row_line::Value_starts;
 
 using cif::is_blank;
-using cif::starts_with_nocase;
 
 // The field whose name a row interest looks at.
 inline Field name_field(const Mmcif_row_interest& interest) {
@@ -370,15 +368,6 @@ private:
     bool pair_row_ready;
 };
 
-
-bool is_mmcif_start(std::string_view first_significant_line) {
-    std::size_t i = 0;
-    while (i < first_significant_line.size() &&
-           (first_significant_line[i] == ' ' || first_significant_line[i] == '\t')) {
-        ++i;
-    }
-    return starts_with_nocase(first_significant_line.substr(i), "data_");
-}
 
 Mmcif_atom_site_parser::Impl::Impl(bool line_rows, bool wide_scan_)
     : line_rows_on(line_rows), wide_scan(wide_scan_ && processor_has_wide_scan()) {

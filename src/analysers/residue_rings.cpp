@@ -504,14 +504,7 @@ void Residue_rings::assemble(const Residue& residue, std::deque<Ring_result>& ri
                 const Kept_atom& atom = *filled[p];
                 ring.points[p] = atom.point;
                 ring_names[p] = strip_view(name_of(atom));
-                // Filled in place (see search).
-                Detection_atom& d = listed[p];
-                d.name = name_of(atom);
-                d.pdb_name_columns = atom.name_in_pdb_columns;
-                d.element = element_of(atom);
-                d.altloc = ' ';
-                d.position = atom.point;
-                d.alone_in_residue = false;
+                fill_detection_atom(listed[p], atom, ' ', false);
             }
             set_ring_atom_names(ring, ring_names.data(), size);
             check_listed_ring(ring, listed);
@@ -542,21 +535,17 @@ void Residue_rings::search(Residue& residue, Ring_finder& finder,
     // An ion alone in its residue: its two-letter name may be an element.
     const bool one_atom = residue.atoms.size() == 1;
     const std::string_view residue_name = residue.id.residue_name;
-    // Filled in place: an atom put together on the stack and copied would
-    // be read back before its bytes were all written. (The scratch only
-    // grows: its first atoms are the residue's.)
+    // (The scratch only grows: its first atoms are the residue's.)
     const std::size_t count = residue.atoms.size();
     if (detection_atoms.size() < count) detection_atoms.resize(count);
     for (std::size_t i = 0; i < residue.atoms.size(); ++i) {
         const Kept_atom& atom = residue.atoms[i];
         Detection_atom& d = detection_atoms[i];
-        d.name = name_of(atom);
-        d.pdb_name_columns = atom.name_in_pdb_columns;
-        d.element = element_of(atom);
-        d.altloc = atom.alt_location;
-        d.position = atom.point;
-        d.alone_in_residue =
-            one_atom || (residue_name.size() == 2 && strip_view(d.name) == residue_name);
+        fill_detection_atom(d, atom, atom.alt_location, one_atom);
+        // So is an atom that bears its residue's two-letter name.
+        if (residue_name.size() == 2 && strip_view(d.name) == residue_name) {
+            d.alone_in_residue = true;
+        }
     }
     found.clear();
     if (!finder.find_sizes(detection_atoms.data(), count, sizes, found)) return;

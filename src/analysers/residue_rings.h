@@ -156,6 +156,18 @@ private:
         return std::string_view(text).substr(shared_at(atom) + atom.name_length,
                                              atom.element_length);
     }
+    // A kept atom as the ring checks and the bond search take it, written
+    // into `d` field by field: an atom put together on the stack and
+    // copied would be read back before its bytes were all written.
+    void fill_detection_atom(Detection_atom& d, const Kept_atom& atom, char altloc,
+                             bool alone_in_residue) const {
+        d.name = name_of(atom);
+        d.pdb_name_columns = atom.name_in_pdb_columns;
+        d.element = element_of(atom);
+        d.altloc = altloc;
+        d.position = atom.point;
+        d.alone_in_residue = alone_in_residue;
+    }
     static std::uint64_t shared_at(const Kept_atom& atom) {
         std::uint64_t at;
         std::memcpy(&at, atom.inline_text.data(), sizeof at);
